@@ -1,12 +1,15 @@
 #include "common/include/interpolation.h"
 
+#include <cmath>
+
 namespace {
 
-// The difference is taken in 64 bits so that no pair of integers overflows.
+// The blend is taken in double, the difference in 64 bits first, so that no
+// pair of integers overflows; the blended value is truncated, not the step.
 int32_t interpolateInteger(int32_t a, int32_t b, float f)
 {
-    const float step = static_cast<float>(static_cast<int64_t>(b) - a) * f;
-    return static_cast<int32_t>(a + static_cast<int64_t>(step));
+    const double difference = static_cast<double>(static_cast<int64_t>(b) - a);
+    return static_cast<int32_t>(std::trunc(static_cast<double>(a) + difference * f));
 }
 
 } // namespace

@@ -195,7 +195,7 @@ void HVDBCardDataSource::updateSummary()
             break;
         }
     }
-    setSummaryText(pattern.arg(name).arg(mTotalCount));
+    setSummaryText(pattern.arg(name, QString::number(mTotalCount)));
 }
 
 void HVDBCardDataSource::sort(int key, bool ascending, bool replace)

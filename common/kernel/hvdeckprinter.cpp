@@ -297,8 +297,8 @@ bool HVDeckPrinter::collectionDocument(CollectionList list, QString& title, Sect
     const QString heading = list == kHaveList ? QString() : printerText(kHeadings[list]);
     addSection(heading, counts, sections, kTabSeparator | kAlwaysCount | kCountFirst);
     title = printerText("%1 (%2 cards)")
-                .arg(QString::fromStdString(collection->getCollectionName()))
-                .arg(collection->getItemCount());
+                .arg(QString::fromStdString(collection->getCollectionName()),
+                     QString::number(collection->getItemCount()));
     // A collection the source does not hold was looked up for this document.
     source->giveBackCollection(collection);
     return true;

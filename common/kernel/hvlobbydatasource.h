@@ -78,7 +78,9 @@ protected:
     // "Allow Observers", "Buddies Only", "Password Protected" and, when
     // asked, "Guild Only", for the options the lobby's texts answer "Yes".
     QStringList specialOptions(Lobby* lobby, bool withGuild);
-    // "<b>%1</b>: %2\n" with the value escaped.
+    // "<b>%1</b>: %2\n" with the value escaped: titles and the other texts
+    // come from other players, and the dialog's rich-text label would
+    // otherwise read them as markup.
     static QString infoLine(const QString& label, const QString& value);
     // Adds the table's columns, with the stored sort column marked.
     void setupColumns(HVTableContainer* tableContainer);

@@ -91,9 +91,7 @@ bool HVWaveReader::read(std::FILE* file, int32_t length)
             skip(1);
         remaining -= padded(chunk.size) + kChunkHeaderSize;
     }
-    if (mSamples.empty())
-        qWarning("Invalid wave: no samples");
-    return !mSamples.empty();
+    return true;
 }
 
 bool HVWaveReader::readFormat(uint32_t size)

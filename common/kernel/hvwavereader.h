@@ -7,15 +7,18 @@
 // Reads one sound of the sound store: a RIFF wave of a 12-byte header and
 // chunks (a 4-character id, a 32-bit little-endian size and the body, padded
 // to an even length), kept scrambled as every object of the store. Each block
-// is unscrambled right after it is read. Only PCM samples are playable; the
-// reader trusts no size: it never reads or allocates past the object.
+// is unscrambled right after it is read. Only PCM samples are playable: a
+// well-formed wave of another format gives a warning and no samples, an
+// empty sound. The reader trusts no size: it never reads or allocates past
+// the object.
 class HVWaveReader
 {
 public:
     enum class Format { kMono8, kMono16, kStereo8, kStereo16 };
 
     // Reads the object of the given length at the file's position. False,
-    // after a warning, when it holds no playable samples.
+    // after a warning, when it is no well-formed wave (a chunk past the
+    // object's end, a short format, a block align of 0).
     bool read(std::FILE* file, int32_t length);
 
     Format getFormat() const { return mFormat; }

@@ -31,7 +31,9 @@ public:
     static constexpr int32_t kFailed = 4;
 
     // The longest frame payload taken; a longer announced length is a lost
-    // connection.
+    // connection. Without the bound a corrupt or hostile length prefix would
+    // keep the reader waiting for ever for its frame while the receive
+    // buffer grows with everything that follows.
     static constexpr int32_t kMaxFrameLength = 16 * 1024 * 1024;
     static constexpr int32_t kReceiveChunk = 4096;
 

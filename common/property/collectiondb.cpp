@@ -92,6 +92,12 @@ CollectionData* CollectionDB::loadCollection(const std::string& collectionID)
     }
     collection->setCollectionID(collectionID);
     collection->addReference();
+    // The league collection is never saved again: the cache holds its own
+    // reference, as for one added to it. Without it the caller's release
+    // would delete the collection with the cards added since, and a removal
+    // that follows would read the freed collection.
+    if (collectionID == kLeagueCollectionID)
+        collection->addReference();
     mCache[collectionID] = collection.get();
     return collection.release();
 }

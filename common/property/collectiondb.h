@@ -18,7 +18,9 @@ class CollectionData;
 // Every operation that hands a collection out adds a reference for the
 // caller, who gives it back with releaseCollection; the last release deletes
 // the collection, except a limited collection other than the league's, which
-// stays cached until the store is torn down.
+// stays cached until the store is torn down. The cache holds a reference of
+// its own to a collection added to it, and to the league collection read from
+// the store, which lives until it is removed from the cache.
 class CollectionDB
 {
 public:

@@ -862,13 +862,13 @@ int32_t ActionPlayedState::getWhatCardSelected2WithText(int32_t text)
 
 // Resuming
 
-bool ActionPlayedState::takeTargetChoice(bool second)
+bool ActionPlayedState::takeTargetChoice(bool second, const char* missingTargetAssertion)
 {
     mCurrentState = kIdleActionPlayedState;
     std::unique_ptr<ReturnValueMap> owned(mMachine->popReturnValueMap());
     ReturnValueMap* returnValueMap = owned.get();
     hv_assert(returnValueMap);
-    hv_assert(returnValueMap->hasIntegerKey(kTarget1Return));
+    hv_assert_quoted(returnValueMap->hasIntegerKey(kTarget1Return), missingTargetAssertion);
     const int32_t targetID = returnValueMap->getIntegerValue(kTarget1Return);
     (second ? mTargetID2 : mTargetID) = targetID;
     if (mFirstTargetSelected == 0)
@@ -908,7 +908,8 @@ bool ActionPlayedState::restoreState()
     switch (mCurrentState) {
     case kWaitTargetActionPlayedState:
     case kWaitTarget2ActionPlayedState: {
-        const bool cancelled = takeTargetChoice(mCurrentState == kWaitTarget2ActionPlayedState);
+        const bool cancelled = takeTargetChoice(mCurrentState == kWaitTarget2ActionPlayedState,
+                                                "returnValueMap->hasIntegerKey(kTarget1Return)");
         // A choice that ended as it was pushed from a target query: the
         // query's caller goes on with the answer.
         if (mQueryingTarget)

@@ -177,8 +177,10 @@ protected:
     void pushTargetChoice(const std::string& dialogText);
     // The message's text with the played card's name and its holder's.
     std::string promptText(int32_t messageID);
-    // Takes the choice's answer; true when the choice was cancelled.
-    bool takeTargetChoice(bool second);
+    // Takes the choice's answer; true when the choice was cancelled. An
+    // answer without a target fails the assertion of the given text (each
+    // state that resumes on it names its own).
+    bool takeTargetChoice(bool second, const char* missingTargetAssertion);
     // Takes the costs' result map, if any, into the environment; false when
     // the costs failed.
     bool takeCostsResult();

@@ -301,8 +301,13 @@ int32_t VXAIController::getFleetETA(const VXFleet* fleet, int32_t targetID) cons
     const int32_t jumpFactor = fleet->getJumpFactor();
     if (jumpFactor <= 0 || !location)
         return -1;
-    const std::vector<int32_t> option = getPathOptions(location->getElementID(), targetID, -1);
-    const std::vector<int32_t> shortest = getPathBetween(location->getElementID(), targetID, -1);
+    // A fleet under way travels on from its lane's destination; the rest of
+    // the lane is added below.
+    const bool underWay = location->isCardType(VXCard::kTravelGroupType);
+    const int32_t startID =
+        underWay ? location->getAttributeValue(VXCard::kDestinationKey, nullptr) : location->getElementID();
+    const std::vector<int32_t> option = getPathOptions(startID, targetID, -1);
+    const std::vector<int32_t> shortest = getPathBetween(startID, targetID, -1);
     const std::vector<int32_t>& route =
         !option.empty() && getRouteLength(option) < getRouteLength(shortest) / 2 ? option : shortest;
     if (route.empty())
@@ -313,7 +318,7 @@ int32_t VXAIController::getFleetETA(const VXFleet* fleet, int32_t targetID) cons
         if (from)
             turns += from->turnsToNeighbour(route[step], jumpFactor);
     }
-    if (location->isCardType(VXCard::kTravelGroupType)) {
+    if (underWay) {
         const int32_t groupJumpFactor = location->getAttributeValue(VXCard::kJumpFactorKey, nullptr);
         if (groupJumpFactor > 0) {
             const int32_t origin = location->getAttributeValue(VXCard::kOriginKey, nullptr);

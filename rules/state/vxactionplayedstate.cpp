@@ -758,7 +758,8 @@ bool VXActionPlayedState::restoreState()
     switch (mCurrentState) {
     case kWaitTargetActionPlayedState:
     case kWaitTarget2ActionPlayedState: {
-        const bool cancelled = takeTargetChoice(mCurrentState == kWaitTarget2ActionPlayedState);
+        const bool cancelled = takeTargetChoice(mCurrentState == kWaitTarget2ActionPlayedState,
+                                                "returnvalue->hasIntegerKey(kTarget1Return)");
         // A choice a rule asked for and that ended at once: the rule goes on
         // with the answer.
         if (mQueryingTarget)

@@ -110,7 +110,7 @@ TEST(HVIPolKeyArrayTest, PointsAndColoursTruncateTowardsZero)
     };
     const PointRow pointRows[] = {
         {{0, 0}, {10, -10}, 0.55f, {5, -5}},
-        {{10, -10}, {0, 0}, 0.55f, {5, -5}},
+        {{10, -10}, {0, 0}, 0.55f, {4, -4}},
         {{-2000000000, 2000000000}, {2000000000, -2000000000}, 0.5f, {0, 0}},
         {{3, 4}, {3, 4}, 0.3f, {3, 4}},
     };
@@ -133,7 +133,7 @@ TEST(HVIPolKeyArrayTest, PointsAndColoursTruncateTowardsZero)
     };
     const ColourRow colourRows[] = {
         {{0, 0, 0}, {255, 255, 255}, {127, 127, 127}},
-        {{255, 0, 100}, {0, 255, 0}, {128, 127, 50}},
+        {{255, 0, 100}, {0, 255, 0}, {127, 127, 50}},
     };
     for (const ColourRow& row : colourRows) {
         HVIPolKeyArray<RgbColor> track;

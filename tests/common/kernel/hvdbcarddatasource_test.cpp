@@ -330,6 +330,8 @@ TEST_F(DBCardDataSourceTest, SummaryNamesTheCollectionAndItsTotal)
         {"Kim's Online Collection", false, "Collection en ligne de Kim\n(5 cartes)"},
         {"Kim's Trade Collection", true, "Echange de Kim\n(5 cartes et produits)"},
         {"Binder's Online Collection Two", false, "Binder's Online Collection Two\n(5 cartes)"},
+        // A place marker in the name is the player's text, not the total's place.
+        {"Kim%1's Online Collection", false, "Collection en ligne de Kim%1\n(5 cartes)"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);

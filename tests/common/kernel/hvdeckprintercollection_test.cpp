@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -40,11 +41,11 @@ protected:
     }
 
     // Stores the collection under "pool" and shows its cards on the screen.
-    void showCollection(const std::vector<Quantities>& quantities)
+    void showCollection(const std::vector<Quantities>& quantities, const std::string& name = "Kim's Cards")
     {
         auto* collection = new CollectionData;
         collection->setCollectionID("pool");
-        collection->setCollectionName("Kim's Cards");
+        collection->setCollectionName(name);
         for (const Quantities& each : quantities) {
             CollectionItem& item = collection->itemFor(each.archetype);
             item.setQuantityOwned(each.owned);
@@ -120,6 +121,13 @@ TEST_F(DeckPrinterCollectionTest, NothingWantedGivesTheTitleAlone)
 {
     showCollection({{mScout, 3, 3}, {mBeacon, 1, 0}});
     EXPECT_EQ(document(HVDeckPrinter::kWantList), "<h1>Kim's Cards (2 cards)</h1>\n");
+}
+
+// The name is the player's text: a place marker in it is not the count's place.
+TEST_F(DeckPrinterCollectionTest, APlaceMarkerInTheNameStaysInTheTitle)
+{
+    showCollection({{mScout, 3, 3}, {mBeacon, 1, 0}}, "Kim%1's Cards");
+    EXPECT_EQ(document(HVDeckPrinter::kWantList), "<h1>Kim%1's Cards (2 cards)</h1>\n");
 }
 
 TEST_F(DeckPrinterCollectionTest, AListNeedsAScreenWithACollection)

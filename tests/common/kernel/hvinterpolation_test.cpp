@@ -41,7 +41,7 @@ TEST(HVInterpolationTest, ColoursBlendTheirChannelsAndComeOutOpaque)
     };
     const Case cases[] = {
         {QColor(0, 0, 0), QColor(255, 255, 255), 0.5f, QColor(127, 127, 127)},
-        {QColor(255, 0, 100), QColor(0, 255, 0), 0.5f, QColor(128, 127, 50)},
+        {QColor(255, 0, 100), QColor(0, 255, 0), 0.5f, QColor(127, 127, 50)},
         {QColor(10, 20, 30, 0), QColor(10, 20, 30, 40), 0.25f, QColor(10, 20, 30)},
     };
     for (const Case& each : cases) {

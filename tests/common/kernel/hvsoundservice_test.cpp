@@ -88,13 +88,22 @@ protected:
     void SetUp() override
     {
         testApplication();
+        ASSERT_TRUE(QDir(QString::fromStdString(mData.path())).mkpath("odbs"));
+        writeStore();
+    }
+
+    // Writes the store, with the named sound an ADPCM wave when one is named.
+    void writeStore(const std::string& adpcmName = std::string())
+    {
         std::vector<std::pair<std::string, std::vector<uint8_t>>> sounds;
         for (int id = HVSoundService::kPageFlip; id <= HVSoundService::kReconcile; ++id)
-            sounds.emplace_back(kNames[id], pcmWave(1, 8, 22050, kShortFrames));
+            sounds.emplace_back(kNames[id], kNames[id] == adpcmName
+                                                ? riffWave({formatChunk(17, 1, 22050, 4, 256),
+                                                            {"data", std::vector<uint8_t>(512, 3)}})
+                                                : pcmWave(1, 8, 22050, kShortFrames));
         for (int i = 0; i < kExtraSounds; ++i)
             sounds.emplace_back("extra_" + std::to_string(i), pcmWave(1, 8, 22050, kShortFrames));
         sounds.emplace_back("theme", pcmWave(1, 8, 22050, kThemeFrames));
-        ASSERT_TRUE(QDir(QString::fromStdString(mData.path())).mkpath("odbs"));
         ASSERT_TRUE(writeSoundStore(mData.path() + "/odbs/sounds", sounds));
     }
 
@@ -250,6 +259,23 @@ TEST_F(SoundServiceTest, StartsWithTheWholePoolAndTheFirstSoundsLoaded)
         EXPECT_EQ(bufferSize(service.getBuffer(index)), preloaded ? kShortFrames : 0) << index;
     }
     EXPECT_EQ(service.soundTable().at(HVSoundService::kShuffle).fileName, "shuffle");
+}
+
+// A well-formed wave of another format than PCM is an empty sound: it
+// silences neither the service nor the sounds preloaded after it.
+TEST_F(SoundServiceTest, APreloadedSoundWithoutPCMSamplesLeavesTheOthersPlaying)
+{
+    writeStore("page_flip");
+    MessageCapture messages;
+    TableSoundService service;
+    ASSERT_TRUE(service.isOpenALUp());
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{"Invalid format: 17 (ADPCM)"});
+    ASSERT_EQ(service.getSourceCount(), HVSoundService::kMaxSources);
+    EXPECT_EQ(bufferSize(service.getBuffer(HVSoundService::kPageFlip)), 0);
+    EXPECT_EQ(bufferSize(service.getBuffer(HVSoundService::kReconcile)), kShortFrames);
+    service.playSound(HVSoundService::kShuffle);
+    EXPECT_EQ(static_cast<ALuint>(sourceValue(service.getSource(0), AL_BUFFER)),
+              service.getBuffer(HVSoundService::kShuffle));
 }
 
 TEST_F(SoundServiceTest, IndexesOfSoundsThatCannotBeLoaded)

@@ -20,7 +20,7 @@ std::vector<uint8_t> withSize(std::vector<uint8_t> wave, size_t offset, uint32_t
     return wave;
 }
 
-TEST(HVWaveReaderTest, PlayableWavesGiveTheirSamplesAndOthersAreRefused)
+TEST(HVWaveReaderTest, WellFormedWavesGiveTheirPCMSamplesAndOthersAreRefused)
 {
     using Format = HVWaveReader::Format;
     struct Case {
@@ -47,14 +47,15 @@ TEST(HVWaveReaderTest, PlayableWavesGiveTheirSamplesAndOthersAreRefused)
         {"sampler chunk",
          riffWave({formatChunk(1, 1, 8000, 8, 1), {"smpl", std::vector<uint8_t>(60, 7)}, {"data", monoTone}}),
          true, Format::kMono8, 8000, monoTone, {}},
-        {"adpcm", riffWave({formatChunk(17, 1, 8000, 4, 256), {"data", monoTone}}), false, Format::kMono16, 22050,
-         {}, {"Invalid format: 17 (ADPCM)", "Invalid wave: no samples"}},
-        {"mp3", riffWave({formatChunk(85, 2, 8000, 0, 1), {"data", monoTone}}), false, Format::kMono16, 22050, {},
-         {"Invalid format: 85 (MPEG Layer 3)", "Invalid wave: no samples"}},
-        {"unknown tag", riffWave({formatChunk(3, 1, 8000, 32, 4), {"data", monoTone}}), false, Format::kMono16,
-         22050, {}, {"Invalid format: 3 (unknown)", "Invalid wave: no samples"}},
-        {"no format", riffWave({{"data", monoTone}}), false, Format::kMono16, 22050, {},
-         {"Invalid format: 0 (unknown)", "Invalid wave: no samples"}},
+        // Well-formed waves without PCM samples read as empty sounds.
+        {"adpcm", riffWave({formatChunk(17, 1, 8000, 4, 256), {"data", monoTone}}), true, Format::kMono16, 22050,
+         {}, {"Invalid format: 17 (ADPCM)"}},
+        {"mp3", riffWave({formatChunk(85, 2, 8000, 0, 1), {"data", monoTone}}), true, Format::kMono16, 22050, {},
+         {"Invalid format: 85 (MPEG Layer 3)"}},
+        {"unknown tag", riffWave({formatChunk(3, 1, 8000, 32, 4), {"data", monoTone}}), true, Format::kMono16,
+         22050, {}, {"Invalid format: 3 (unknown)"}},
+        {"no format", riffWave({{"data", monoTone}}), true, Format::kMono16, 22050, {},
+         {"Invalid format: 0 (unknown)"}},
         {"short header", {'R', 'I', 'F', 'F', 4, 0, 0, 0}, false, Format::kMono16, 22050, {},
          {"Invalid wave: a header of 8 bytes"}},
         {"long chunk", withSize(pcmWave(1, 8, 8000, 100), kDataSizeOffset, 1000), false, Format::kMono8, 8000, {},

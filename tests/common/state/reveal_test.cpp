@@ -3,6 +3,7 @@
 #include "common/state/storedstate.h"
 
 #include "common/all/componentfactory.h"
+#include "common/all/streamelements.h"
 #include "common/command/commandobject_reveal.h"
 #include "common/command/movingcard.h"
 #include "common/game/pileplayarea.h"
@@ -426,9 +427,29 @@ TEST_F(RevealTest, AClientWaitsForTheRevealedCardsAndTheSynchPoint)
     EXPECT_EQ(reveal->getStep(), RevealState::kCardsKnownRevealState);
     EXPECT_TRUE(mGame.getOutgoingCommands(0).empty());
 
+    // The ids come from the wire: between the two cards, the draw deck's id,
+    // which names no card, and an id nobody holds.
+    GameCommand_RevealCards written(&mGame);
+    written.setPlayerID(1);
+    written.setCards({mCards[4], mCards[2]});
+    const auto elementBytes = [](const std::vector<int32_t>& ids) {
+        BinaryStream stream;
+        writeElement(stream, ids);
+        return bytesOf(stream);
+    };
+    std::vector<uint8_t> bytes = archiveBytes(written);
+    const std::vector<uint8_t> cardIDs = elementBytes(idsOf({mCards[4], mCards[2]}));
+    const auto at = std::search(bytes.begin(), bytes.end(), cardIDs.begin(), cardIDs.end());
+    ASSERT_NE(at, bytes.end());
+    const std::vector<uint8_t> listedIDs = elementBytes(
+        std::vector<int32_t>{mCards[4]->getElementID(), mDeck->getElementID(), 99999, mCards[2]->getElementID()});
+    bytes.insert(bytes.erase(at, at + static_cast<std::ptrdiff_t>(cardIDs.size())), listedIDs.begin(),
+                 listedIDs.end());
+    BinaryStream stream;
+    load(stream, bytes);
     GameCommand_RevealCards cards(&mGame);
-    cards.setPlayerID(1);
-    cards.setCards({mCards[4], mCards[2]});
+    ASSERT_TRUE(cards.reconstructComponentFromData(stream));
+    ASSERT_EQ(cards.getRevealedCardIDs().size(), 4u);
     EXPECT_TRUE(cards.execute());
     EXPECT_EQ(reveal->getRevealedCards(), (CardList{mCards[4], mCards[2]}));
     EXPECT_TRUE(takeDisplayActions(RevealState::kOpenRevealDisplayAction).empty());

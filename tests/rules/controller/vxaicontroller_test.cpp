@@ -358,6 +358,17 @@ protected:
         mSeat.setMapValue(kThreatDataKey, threat);
     }
 
+    // A fleet of the computer's ship, at the location.
+    VXFleet* fleetOf(VXCard* ship, VXCard* location)
+    {
+        auto* fleet = new VXFleet;
+        fleet->setPlayerID(kComputer);
+        fleet->addToGame(&mGame);
+        fleet->addEntity(ship);
+        fleet->setLocationID(location->getElementID());
+        return fleet;
+    }
+
     VXCard* mNodes[4] = {};
 };
 
@@ -418,15 +429,37 @@ TEST_F(AIRouteTest, OnAMapWhereEveryPairIsJoinedTwiceEqualRoutesAreDrawnWithOneD
 TEST_F(AIRouteTest, AFleetsTimeFollowsItsRouteAtItsJumpFactor)
 {
     VXCard* ship = addShip(kComputer, mNodes[0], 3);
-    auto* fleet = new VXFleet;
-    fleet->setPlayerID(kComputer);
-    fleet->addToGame(&mGame);
-    fleet->addEntity(ship);
-    fleet->setLocationID(id(0));
+    VXFleet* fleet = fleetOf(ship, mNodes[0]);
     EXPECT_EQ(mSeat.getFleetETA(fleet, id(0)), 0);
     EXPECT_EQ(mSeat.getFleetETA(fleet, id(3)), 2);
     ship->setProperty(VXCard::kJumpFactorKey, integerValue(2));
     EXPECT_EQ(mSeat.getFleetETA(fleet, id(3)), 2) << "each lane rounds up";
     ship->setProperty(VXCard::kJumpFactorKey, integerValue(0));
     EXPECT_EQ(mSeat.getFleetETA(fleet, id(3)), -1);
+}
+
+// A fleet under way on the lane of 5 from the first node to the fourth,
+// 2 along it at the group's jump factor, goes on from the fourth node.
+TEST_F(AIRouteTest, AFleetUnderWayAddsTheRestOfItsLane)
+{
+    const int32_t groupType = define(1, 66, {{Card::kCardTypeKey, integerValue(VXCard::kTravelGroupType)}});
+    VXCard* group = addCard(kComputer, groupType, nullptr);
+    group->setProperty(VXCard::kOriginKey, integerValue(id(0)));
+    group->setProperty(VXCard::kDestinationKey, integerValue(id(3)));
+    group->setProperty(VXCard::kDistanceKey, integerValue(2));
+    VXFleet* fleet = fleetOf(addShip(kComputer, group, 3), group);
+    const struct {
+        int32_t groupJumpFactor;
+        int32_t target;
+        int32_t turns;
+    } cases[] = {
+        {2, 1, 2}, // a lane of 1 beyond the destination, and (5 - 2) / 2 of the lane
+        {0, 1, 1}, // a group that does not move adds nothing
+        {2, 3, 1}, // the destination itself
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testing::Message() << testCase.groupJumpFactor << " to " << testCase.target);
+        group->setProperty(VXCard::kJumpFactorKey, integerValue(testCase.groupJumpFactor));
+        EXPECT_EQ(mSeat.getFleetETA(fleet, id(testCase.target)), testCase.turns);
+    }
 }

@@ -604,6 +604,21 @@ TEST_F(VXActionPlayTest, ATargetWantedByTheRulesIsAskedForOnce)
         takeTextsSent();
         mGame.deleteDisplayActions();
     }
+
+    // An answer without a target is the game state's own assertion.
+    auto* card = inHand<TargetWantingCard>(1, mModification);
+    card->mWanted = wanted->getElementID();
+    card->mCandidates = {wanted, other};
+    EXPECT_TRUE(play(cardPlayMap(1, card->getElementID()), new VXActionPlayedState(mMachine)));
+    ASSERT_NE(dynamic_cast<GetTargetState*>(mMachine->getCurrentState()), nullptr);
+    mMachine->discardTopState();
+    mMachine->pushReturnValueMap(new ReturnValueMap);
+    EXPECT_HV_ASSERT(mMachine->getCurrentState()->restoreState(), "returnvalue->hasIntegerKey(kTarget1Return)");
+    mMachine->clearStates();
+    mMachine->clearReturnValueMaps();
+    takeGeneralLog();
+    takeTextsSent();
+    mGame.deleteDisplayActions();
 }
 
 // A cancellable state below a play, whose cancel strategy the test reads.

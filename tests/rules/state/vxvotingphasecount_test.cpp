@@ -178,6 +178,21 @@ TEST_F(CouncilTest, AStandaloneVoteGathersTheVotersAndWaitsForDone)
     EXPECT_NE(takeGeneralLog().find("Player 3 hasn't finished voting"), std::string::npos);
 }
 
+// The neutral seat's ships never vote, at the Vexhall system or from afar.
+TEST_F(CouncilTest, TheNeutralSeatNeverVotes)
+{
+    mGame.setStandaloneGame(true);
+    const int32_t voter = ship(1, mVexhall, 2)->getElementID();
+    ship(4, mVexhall, 5);
+    ship(4, mElsewhere, 5, {kAllowVoteFromAfar});
+    VXVotingPhaseState* vote = pushVote();
+    ASSERT_EQ(vote->getStep(), VXVotingPhaseState::kPlaceVotesVotingState);
+    EXPECT_EQ(vote->getVoteMap(), (VXVotingPhaseState::VoteMap{{1, {{kVotePowerPlay, {voter}}}}}));
+    EXPECT_EQ(vote->getCategoryWinner(kVotePowerPlay), 1);
+    EXPECT_NE(takeGeneralLog().find("controlled by Neutral player"), std::string::npos);
+    mMachine->clearStates();
+}
+
 // A node votes by its voting bonus alone, wherever it stands: with a bonus
 // of 1 it is a voter, with 0 it is none whatever its influence.
 TEST_F(CouncilTest, ANodeVotesByItsBonusAnywhere)

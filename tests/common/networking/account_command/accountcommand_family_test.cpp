@@ -1,9 +1,11 @@
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
 #include "common/all/binarystream.h"
+#include "common/all/containerwriter.h"
 #include "common/all/corefactories.h"
 #include "common/all/persistentio.h"
 #include "common/all/propertyset.h"
+#include "common/all/streamelements.h"
 #include "common/client/clientapplication.h"
 #include "common/client/displayaction.h"
 #include "common/networking/account_command/accountcommand_bulkbriefintroduceaccount.h"
@@ -27,6 +29,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -49,15 +53,21 @@ protected:
         return types;
     }
 
-    // The two headers of a brief bulk command, account id 0 and a block of
-    // the announced length over the given bytes.
-    static void writeBriefBlock(BinaryStream& stream, int32_t announced, const std::vector<uint8_t>& compressed)
+    // The two headers of a command of the class and account id 0.
+    static void writeHeaders(BinaryStream& stream, int32_t classID)
     {
         for (int i = 0; i < 2; ++i) {
-            stream.writeInt(AccountCommand_BulkBriefIntroduceAccount::kClassID);
+            stream.writeInt(classID);
             stream.writeInt(1);
         }
         stream.writeInt(0);
+    }
+
+    // The headers of a brief bulk command and a block of the announced
+    // length over the given bytes.
+    static void writeBriefBlock(BinaryStream& stream, int32_t announced, const std::vector<uint8_t>& compressed)
+    {
+        writeHeaders(stream, AccountCommand_BulkBriefIntroduceAccount::kClassID);
         stream.writeInt(announced);
         stream.writeInt(static_cast<int32_t>(compressed.size()));
         stream.writeBytes(compressed.data(), static_cast<int32_t>(compressed.size()));
@@ -174,6 +184,62 @@ TEST_F(AccountFamilyTest, BulkIntroductionsNameAccountsUpToTheShorterList)
     EXPECT_EQ(cy->getGender(), 1);
     EXPECT_TRUE(cy->getPropertySet().hasProperty(4200));
     EXPECT_EQ(postedTypes().back(), 16);
+
+    // Lists of unequal length, as the wire may bring them: three ids and two
+    // names introduce two accounts.
+    auto countOf = [](int32_t type) {
+        const std::vector<int32_t> types = postedTypes();
+        return std::count(types.begin(), types.end(), type);
+    };
+    {
+        BinaryStream inner;
+        ContainerWriter<std::vector<int32_t>>(inner).write({10, 11, 12});
+        ContainerWriter<std::vector<std::string>>(inner).write({"Ed", "Flo"});
+        BinaryStream stream;
+        writeHeaders(stream, AccountCommand_BulkBriefIntroduceAccount::kClassID);
+        AccountListBlock::write(stream, inner);
+        AccountCommand_BulkBriefIntroduceAccount uneven;
+        ASSERT_TRUE(uneven.reconstructComponentFromData(stream));
+        const auto named = countOf(67);
+        EXPECT_TRUE(uneven.execute());
+        EXPECT_EQ(countOf(67) - named, 2);
+        ASSERT_NE(AccountRegistry::instance()->find(11), nullptr);
+        EXPECT_EQ(AccountRegistry::instance()->find(11)->getName(), "Flo");
+        EXPECT_EQ(AccountRegistry::instance()->find(12), nullptr);
+    }
+    // In the full command each of the four lists may be the short one.
+    for (int shortList = 0; shortList < 4; ++shortList) {
+        SCOPED_TRACE(shortList);
+        const int32_t first = 20 + 10 * shortList;
+        const auto lengthOf = [shortList](int list) { return list == shortList ? 2 : 3; };
+        std::vector<int32_t> ids;
+        std::vector<std::string> names;
+        std::vector<int32_t> genders;
+        std::vector<std::unique_ptr<PropertySet>> sets;
+        for (int i = 0; i < lengthOf(0); ++i)
+            ids.push_back(first + i);
+        for (int i = 0; i < lengthOf(1); ++i)
+            names.push_back("Gus" + std::to_string(i));
+        for (int i = 0; i < lengthOf(2); ++i)
+            genders.push_back(1);
+        for (int i = 0; i < lengthOf(3); ++i)
+            sets.push_back(std::make_unique<PropertySet>());
+        BinaryStream inner;
+        ContainerWriter<std::vector<int32_t>>(inner).write(ids);
+        ContainerWriter<std::vector<std::string>>(inner).write(names);
+        ContainerWriter<std::vector<int32_t>>(inner).write(genders);
+        ContainerWriter<std::vector<std::unique_ptr<PropertySet>>>(inner).write(sets);
+        BinaryStream stream;
+        writeHeaders(stream, AccountCommand_BulkIntroduceAccount::kClassID);
+        AccountListBlock::write(stream, inner);
+        AccountCommand_BulkIntroduceAccount uneven;
+        ASSERT_TRUE(uneven.reconstructComponentFromData(stream));
+        const auto introduced = countOf(16);
+        EXPECT_TRUE(uneven.execute());
+        EXPECT_EQ(countOf(16) - introduced, 2);
+        EXPECT_NE(AccountRegistry::instance()->find(first + 1), nullptr);
+        EXPECT_EQ(AccountRegistry::instance()->find(first + 2), nullptr);
+    }
 }
 
 // A set the sender left out (the null marker in its place) stops the

@@ -27,6 +27,19 @@ protected:
         return collection;
     }
 
+    // Saves a league collection of the cards to the store and starts a fresh
+    // store instance, which has not read it yet.
+    static void storeLeagueCollection(const InstanceIDList& instances)
+    {
+        CollectionData stored;
+        stored.setCollectionID(CollectionDB::kLeagueCollectionID);
+        stored.setCollectionType(kLimitedCollection);
+        stored.setCollectionName("League ID# 3");
+        stored.addInstances(instances);
+        ASSERT_TRUE(CollectionDB::instance()->saveCollection(&stored));
+        CollectionDB::destroyInstance();
+    }
+
     static std::unique_ptr<LobbyCommand_SetLeagueCollection> leagueCollectionCommand(
         int32_t leagueID, const std::vector<std::pair<int32_t, int32_t>>& cards)
     {
@@ -203,6 +216,32 @@ TEST_F(LeagueCommandTest, AddedLeagueCardsJoinTheLeagueCollectionOnce)
     // Added, not saved.
     EXPECT_EQ(storedCollection(CollectionDB::kLeagueCollectionID), nullptr);
     EXPECT_EQ(leagueCollection()->getReferenceCount(), 1);
+}
+
+// A league collection read from the store is held by the store as one the
+// store made: cards added to it stay, and a new one replaces it whole.
+TEST_F(LeagueCommandTest, CardsAddedToALeagueCollectionReadFromTheStoreStay)
+{
+    storeLeagueCollection({InstanceID(1002, 1)});
+    LobbyCommand_AddLeagueCards add;
+    add.setLeagueID(3);
+    add.addInstance(1005, 7);
+    EXPECT_TRUE(add.execute());
+    const CollectionData* collection = leagueCollection();
+    ASSERT_NE(collection, nullptr);
+    EXPECT_EQ(instancesOf(*collection), (InstanceIDList{InstanceID(1002, 1), InstanceID(1005, 7)}));
+    EXPECT_EQ(collection->getReferenceCount(), 1);
+}
+
+TEST_F(LeagueCommandTest, ALeagueCollectionReadFromTheStoreIsReplacedSafely)
+{
+    storeLeagueCollection({InstanceID(1002, 1)});
+    ASSERT_TRUE(leagueCollectionCommand(12, {{1005, 7}})->execute());
+    const CollectionData* collection = leagueCollection();
+    ASSERT_NE(collection, nullptr);
+    EXPECT_EQ(collection->getCollectionName(), "League ID# 12");
+    EXPECT_EQ(instancesOf(*collection), (InstanceIDList{InstanceID(1005, 7)}));
+    EXPECT_EQ(collection->getReferenceCount(), 1);
 }
 
 TEST_F(LeagueCommandTest, LeagueCardsWithoutALeagueCollectionFailAndChangeNothing)
