@@ -205,12 +205,15 @@ TEST_F(OrdersStateTest, TheEndOfACardsDragCancelsItsQueuedPlay)
                    : 0;
     };
     ASSERT_EQ(reservedLife(), 1);
+    match.game.deleteDisplayActions();
     EXPECT_TRUE(match.game.dragStopped(1, cardID));
     // One order of the card, now without an action; its tech is free again.
     ASSERT_EQ(match.listOf(1).size(), 1u);
     EXPECT_EQ(match.listOf(1)[0].second.at(QueuedCommand_PlayCard::kActionIDKey), 0);
     EXPECT_FALSE(card->isActionQueued(600, cardID));
     EXPECT_EQ(reservedLife(), 0);
+    // The local player is shown afresh which cards he can use.
+    EXPECT_EQ(countDisplayActions(match.game, 112), 1);
 }
 
 TEST_F(OrdersStateTest, ScriptedOrdersJoinTheListsUncheckedInAStandaloneGame)
