@@ -96,6 +96,7 @@ public:
     using VXCard::getCardActionCosts;
     bool getCardActionCosts(Action* action, EvaluationEnvironment* environment) override
     {
+        mCostsAsCostResponse = environment->getCostResponse();
         if (mRandomTargets.isIntValueMapValue())
             environment->setRandomTargets(mRandomTargets);
         const int32_t evaluating = environment->getCurrentEvaluationState();
@@ -107,6 +108,7 @@ public:
     bool getCardActionEffects(Action* action, EvaluationEnvironment* environment) override
     {
         ++mEffectsAsked;
+        mEffectsAsCostResponse = environment->getCostResponse();
         mEffectsTarget = environment->getTarget();
         mRandomKeyLeft = environment->hasKey(kRandomTargetsKey);
         mMultiActionNum = environment->getMultiActionNum();
@@ -118,6 +120,8 @@ public:
     bool mCostsEvaluate = true;
     ValueData mRandomTargets;
     int mEffectsAsked = 0;
+    bool mCostsAsCostResponse = false;
+    bool mEffectsAsCostResponse = true;
     PlayElement* mEffectsTarget = nullptr;
     bool mRandomKeyLeft = true;
     int32_t mMultiActionNum = 0;
@@ -726,6 +730,20 @@ TEST_F(VXActionPlayTest, ARandomTargetReturnSetsTheTargets)
     mMachine->clearReturnValueMaps();
 }
 
+// The costs are asked for as a cost response, the effects are not: rules
+// that tell a cost from an effect see which one they are evaluated for.
+TEST_F(VXActionPlayTest, TheEffectsAreNoCostResponse)
+{
+    auto* card = inHand<AnsweringCostCard>(1, mShip);
+    EXPECT_TRUE(play(cardPlayMap(1, card->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine)));
+    EXPECT_TRUE(resultOf(*takeResult()));
+    EXPECT_TRUE(card->mCostsAsCostResponse);
+    ASSERT_EQ(card->mEffectsAsked, 1);
+    EXPECT_FALSE(card->mEffectsAsCostResponse);
+    takeTextsSent();
+    mGame.deleteDisplayActions();
+}
+
 // A play resumed at its completion whose action no longer resolves ends
 // with true; at any other step the missing action is the engine's error.
 TEST_F(VXActionPlayTest, ACompletedPlayWithoutItsActionEndsTrue)
@@ -741,35 +759,42 @@ TEST_F(VXActionPlayTest, ACompletedPlayWithoutItsActionEndsTrue)
     mMachine->clearStates();
 }
 
-// A card that records the turn's active player whenever its play is
-// checked.
+// A card that records the turn's active player and the target whenever its
+// play is checked.
 class ActivePlayerProbe : public VXCard
 {
 public:
     bool isActionPlayable(Action* action, EvaluationEnvironment* environment, bool flag) override
     {
-        record();
+        record(environment);
         return VXCard::isActionPlayable(action, environment, flag);
     }
     bool checkCommandPreconditions(EvaluationEnvironment* environment, const CommandObjectList& commands) override
     {
-        record();
+        record(environment);
         return VXCard::checkCommandPreconditions(environment, commands);
     }
-    void record()
+    void record(EvaluationEnvironment* environment)
     {
         const Player* active = getGame()->getCurrentTurn()->getActivePlayer();
         mActivePlayers.push_back(active ? active->getPlayerID() : 0);
+        mTargets.push_back(environment->getTarget());
     }
 
     std::vector<int32_t> mActivePlayers;
+    std::vector<const PlayElement*> mTargets;
 };
 
 // An event's automatic responses of every player are each played by the
 // player who controls the card, as that turn's active player, without the
-// owner's refusal; the second is played once the first has ended.
+// owner's refusal and without the target of the play around the event; the
+// second is played once the first has ended.
 TEST_F(VXActionPlayTest, AnAutomaticResponseIsPlayedForTheCardsController)
 {
+    auto* around = new EvaluationEnvironment;
+    around->setGame(&mGame);
+    around->setTarget(addOn(mNode, 2, mShip));
+    mMachine->pushEnvironment(around);
     constexpr int32_t kAnsweredEvent = 20140;
     mGame.getCurrentTurn()->setPhase(20031);
     const int32_t phase = mGame.getCurrentTurn()->getCurrentBroadPhaseID();
@@ -804,6 +829,8 @@ TEST_F(VXActionPlayTest, AnAutomaticResponseIsPlayedForTheCardsController)
     // The play of the borrowed card checks it with its controller active.
     ASSERT_FALSE(borrowed->mActivePlayers.empty());
     EXPECT_EQ(borrowed->mActivePlayers.back(), 2);
+    EXPECT_EQ(borrowed->mTargets.back(), nullptr);
+    delete mMachine->popEnvironment();
     while (mMachine->getReturnValueMapCount() > 0)
         StateMachine::deleteReturnValueMap(mMachine->popReturnValueMap());
 }

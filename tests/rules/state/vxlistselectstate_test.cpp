@@ -141,9 +141,10 @@ TEST_F(ListSelectTest, TheAnswersOfEveryPlayerToEveryListAreHandedBack)
                                                                            {2, {{-1, 3}}}}));
 }
 
-// A player's clock stops with his answer while another seat still has to
-// choose: a duration clock runs again for every seat once all have answered,
-// a classic clock stops for each seat that has answered all its lists.
+// A player's clock stops with his last answer while another seat still has
+// to choose, and runs on after an answer that leaves him a list to answer: a
+// duration clock runs again for every seat once all have answered, a
+// classic clock stops for each seat that has answered all its lists.
 TEST_F(ListSelectTest, AnAnswerStopsItsPlayersClock)
 {
     const struct {
@@ -157,8 +158,10 @@ TEST_F(ListSelectTest, AnAnswerStopsItsPlayersClock)
         mGame.setClassicTimer(testCase.classic ? 60 : 0);
         for (const int32_t playerID : {1, 2})
             mGame.setClockRunning(playerID, testCase.classic);
-        push({{1, {{holderID(1), {20002, 20003}}}}, {2, {{-1, {}}}}});
+        push({{1, {{holderID(1), {20002, 20003}}, {mNode, {20006}}}}, {2, {{-1, {}}}}});
         ASSERT_TRUE(listStateIsCurrent());
+        EXPECT_EQ(mGame.getClockRunning(), (std::map<int32_t, bool>{{1, true}, {2, true}}));
+        EXPECT_TRUE(mGame.listItemSelected(1, mNode, 20006, true));
         EXPECT_EQ(mGame.getClockRunning(), (std::map<int32_t, bool>{{1, true}, {2, true}}));
         EXPECT_TRUE(mGame.listItemSelected(1, 0, 20003, true));
         EXPECT_EQ(mGame.getClockRunning(), (std::map<int32_t, bool>{{1, false}, {2, true}}));

@@ -210,8 +210,9 @@ TEST_F(PlanningPhaseTest, TheBoardSeesTheHandTheSeatsNotDoneAndTheWaitThenTheLog
 
 // With the classic clocks and no grace a client tells the authority its
 // clock once the wait ends; the authority, and a match without the
-// classic clocks, send none.
-TEST_F(PlanningPhaseTest, AClientWithTheClassicClocksSendsItsClockAsTheWaitEnds)
+// classic clocks, send none. Once the orders are in, the authority starts
+// the classic clocks again and tells every seat.
+TEST_F(PlanningPhaseTest, TheClassicClocksAreSentAsTheWaitEndsAndStartedOnceTheOrdersAreIn)
 {
     const struct {
         bool authority;
@@ -231,6 +232,11 @@ TEST_F(PlanningPhaseTest, AClientWithTheClassicClocksSendsItsClockAsTheWaitEnds)
         EXPECT_TRUE(mGame.synchPointReached(1));
         ASSERT_TRUE(ordersStarted());
         EXPECT_EQ(clockCommands(), testCase.clockCommands);
+        EXPECT_TRUE(mGame.donePushed(1));
+        EXPECT_TRUE(mGame.donePushed(2));
+        ASSERT_EQ(mMachine->getStateCount(), 0u);
+        const bool restarted = testCase.authority && testCase.classicTimer != 0;
+        EXPECT_EQ(clockCommands(), restarted ? 2u : 0u);
         mMachine->clearStates();
         mGame.deleteDisplayActions();
     }

@@ -205,12 +205,15 @@ TEST_F(OrdersStateTest, TheEndOfACardsDragCancelsItsQueuedPlay)
                    : 0;
     };
     ASSERT_EQ(reservedLife(), 1);
+    match.game.deleteDisplayActions();
     EXPECT_TRUE(match.game.dragStopped(1, cardID));
     // One order of the card, now without an action; its tech is free again.
     ASSERT_EQ(match.listOf(1).size(), 1u);
     EXPECT_EQ(match.listOf(1)[0].second.at(QueuedCommand_PlayCard::kActionIDKey), 0);
     EXPECT_FALSE(card->isActionQueued(600, cardID));
     EXPECT_EQ(reservedLife(), 0);
+    // The local player is shown afresh which cards he can use.
+    EXPECT_EQ(countDisplayActions(match.game, 112), 1);
 }
 
 TEST_F(OrdersStateTest, ScriptedOrdersJoinTheListsUncheckedInAStandaloneGame)
@@ -504,8 +507,18 @@ TEST_F(OrdersStateTest, ArtifactPlanetsOfferTheFiveTechsAndKeepDoneWaitingUntilB
     EXPECT_EQ(countDisplayActions(match.game, 20075), 1);
     match.game.deleteDisplayActions();
 
+    // The board hears of the choices left to make only with the last answer.
+    const auto choicesLeftShown = [&] {
+        std::vector<bool> shown;
+        for (const DisplayAction* action : match.game.getDisplayActions()) {
+            if (action->getType() == 20075)
+                shown.push_back(action->getArg(1).getValueAsBoolean());
+        }
+        return shown;
+    };
     EXPECT_TRUE(match.game.listItemSelected(1, planets[1]->getElementID(), 20004, true));
     EXPECT_EQ(planets[1]->getIntegerProperty(VXCard::kArtifactTechKey), 20004);
+    EXPECT_TRUE(choicesLeftShown().empty());
     EXPECT_FALSE(match.game.buttonPressed(1, 1, false));
     EXPECT_FALSE(match.orders->isPlayerDone(1));
     EXPECT_NE(takeGeneralLog().find("Player has not finished list choices yet."), std::string::npos);
@@ -522,6 +535,7 @@ TEST_F(OrdersStateTest, ArtifactPlanetsOfferTheFiveTechsAndKeepDoneWaitingUntilB
 
     EXPECT_TRUE(match.game.listItemSelected(1, planets[0]->getElementID(), 20006, true));
     EXPECT_TRUE(match.orders->haveAllChoicesForPlayer(1));
+    EXPECT_EQ(choicesLeftShown(), std::vector<bool>{false});
     match.game.deleteDisplayActions();
     match.orders->reconnectPlayer();
     EXPECT_EQ(countDisplayActions(match.game, 20075), 0);
@@ -694,7 +708,8 @@ TEST_F(OrdersStateTest, ResearchRaisesComeInSeatOrderWhateverOrderTheAnswersArri
 
 // A seat whose only lists are extra research lists may press Done without
 // answering: its list is dropped with the orders, and the other seat's
-// answered raise is still made. Done stops the seat's clock.
+// answered raise is still made. Done stops the seat's clock; the end of
+// the orders starts every seat's clock again.
 TEST_F(OrdersStateTest, ExtraResearchLeftUnansweredDropsOnlyItsOwnRaise)
 {
     constexpr int32_t kOrderTechKey = 20618;
@@ -719,6 +734,7 @@ TEST_F(OrdersStateTest, ExtraResearchLeftUnansweredDropsOnlyItsOwnRaise)
     EXPECT_TRUE(match.game.isClockRunning(2));
     EXPECT_TRUE(match.game.donePushed(2));
     EXPECT_EQ(match.machine->getStateCount(), 0u);
+    EXPECT_EQ(match.game.getClockRunning(), (std::map<int32_t, bool>{{1, true}, {2, true}}));
     for (const int32_t playerID : {1, 2}) {
         std::vector<AttributeModifier*>* modifiers = nullptr;
         const bool raised = match.game.getPlayer(playerID)->getHolderCard()->getModifierList(kOrderTechKey, modifiers)

@@ -726,7 +726,8 @@ protected:
 using Commands = std::vector<std::pair<int32_t, int32_t>>;
 
 // The last deck set up runs the authority's start through in one call: one
-// draw for the edge player, whether the match names him or not, the racial
+// draw for the edge player, whether the match names him or not, who leads
+// the order of play, the racial
 // cards, the map sent to the seats and the first hands.
 TEST_F(VXStartTest, TheAuthorityStartsTheGameOnceTheLastDeckIsSetUp)
 {
@@ -750,6 +751,12 @@ TEST_F(VXStartTest, TheAuthorityStartsTheGameOnceTheLastDeckIsSetUp)
         MTRandom drawn(&reference, nullptr);
         const int32_t shuffledFirst = drawn.nextInt(2) == 0 ? 2 : 1;
         EXPECT_EQ(edgePlayer(), named != 0 ? named : shuffledFirst);
+        // The order of play starts with the edge player.
+        for (const int32_t playerID : {1, 2}) {
+            EXPECT_EQ(holder(playerID)->getAttributeValue(VXBeginTurnPhaseState::kTiebreakerKey, nullptr),
+                      playerID == edgePlayer() ? 0 : 1)
+                << playerID;
+        }
         // The game's generator stands where the reference does after one draw.
         MTRandom game(mGame.getRandomSource(), nullptr);
         EXPECT_EQ(game.nextInt(1000000), drawn.nextInt(1000000));
