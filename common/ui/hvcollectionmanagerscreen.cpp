@@ -49,7 +49,12 @@ bool isFillKey(int key)
     return key == kOwnedKey || key == kDesiredKey;
 }
 
-// The panel's stack id of the stored page.
+// The panel's stack id of the stored page. The panel's toggle labels its
+// page 0 as the graphical view, so the binder goes on page 0 of the panel
+// and the table on page 1: with the table on page 0 the toggle would name
+// the wrong view while the binder is shown. "/collManager/canvas" keeps
+// 0 for the table and 1 for the binder, and this maps between the two, as
+// the lobby screen does for its match panel.
 int stackPageOf(int storedPage)
 {
     return storedPage == 0 ? HVContainerBG::kTablePage : HVContainerBG::kGraphicalPage;

@@ -25,6 +25,7 @@
 #include <QBoxLayout>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -406,19 +407,23 @@ void HVDeckBuilderScreen::openDeck()
 void HVDeckBuilderScreen::performOpenDeck(const QString& path)
 {
     clearDeck();
-    // A deck that does not open leaves no path behind: a later Save asks
-    // where to write instead of writing over that file.
-    mDeckPath.clear();
+    mDeckPath = path;
+    // The path is a file's, also when it does not open: a Save after an
+    // online deck would otherwise send an online deck named by the path.
+    mOnlineDeck = false;
     std::unique_ptr<Deck> deck = DeckDB::instance()->getDeck(path.toStdString());
     if (!deck) {
+        // A file that is there but does not read leaves no path behind: a
+        // later Save asks where to write instead of writing over that file.
+        // A path with no file keeps it, and Save makes the file there.
+        if (QFileInfo::exists(path))
+            mDeckPath.clear();
         if (mShowOpenErrors && sMainWindow)
             sMainWindow->showError(tr("The deck file that you attempted to open did not exist or was corrupt. "
                                       "Please check the file and try again."));
         return;
     }
-    mDeckPath = path;
     mReadOnlyDeck = deck->getReadOnly();
-    mOnlineDeck = false;
     mController->loadDeck(deck.get());
     mController->setDeckTitle(QString::fromStdString(deck->getDeckID()), false);
 }

@@ -79,6 +79,7 @@ public:
     virtual QString currentDeckID() const;
     virtual void createController();
     virtual void createFilterPanel();
+    // An empty hook of two arguments, which nothing calls, is left out.
 
 public slots:
     void markDeckAsModified() { mDeckModified = true; }

@@ -495,16 +495,15 @@ void HVMainWindow::sendNetworkPing()
 
 bool HVMainWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowStateChange &&
-        isShownMaximizedOrNormal(static_cast<QWindowStateChangeEvent*>(event)->oldState()))
+    if (event->type() == QEvent::WindowStateChange && isShownMaximizedOrNormal())
         restartTimer(mShowStateTimer, kShowStateSaveDelay);
     return QFrame::event(event);
 }
 
-bool HVMainWindow::isShownMaximizedOrNormal(Qt::WindowStates oldState) const
+bool HVMainWindow::isShownMaximizedOrNormal() const
 {
     constexpr Qt::WindowStates kNeither = Qt::WindowMinimized | Qt::WindowFullScreen;
-    return !(windowState() & kNeither) && !(oldState & Qt::WindowFullScreen);
+    return !(windowState() & kNeither);
 }
 
 void HVMainWindow::closeEvent(QCloseEvent* event)

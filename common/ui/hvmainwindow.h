@@ -309,9 +309,9 @@ protected:
 
 private:
     // A change of state that shows the window maximized or normal, which is
-    // what the "maximized" entry records: not a minimising, nor a change
-    // into or out of full screen, which would overwrite a stored true.
-    bool isShownMaximizedOrNormal(Qt::WindowStates oldState) const;
+    // what the "maximized" entry records, whatever state it left: not a
+    // minimising, nor a change into full screen.
+    bool isShownMaximizedOrNormal() const;
     QRect usableScreenArea(bool fullScreen) const;
     void updateCompactMode(int height);
     void restartTimer(int& timerId, int delay);

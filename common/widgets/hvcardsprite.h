@@ -121,7 +121,9 @@ public:
     int getHeight(int layoutIndex = 0) const override;
     int getWidth(int layoutIndex = 0) const override;
     // The group's rectangle: in a fan it starts at the leftmost primary
-    // child.
+    // child. Outside a fan no primary child lies left of the card and the
+    // width does not count them, so their steps are not taken off there:
+    // the rectangle would start left of the card and miss its right side.
     QRect getRect(int layoutIndex = 0) const override;
 
 protected:

@@ -156,6 +156,32 @@ TEST_F(DeckBuilderCommandTest, EveryCommandAsksAboutUnsavedChangesAndACloseKeeps
     }
 }
 
+// On the online collection Open Collection tells why it cannot, before any
+// question or file dialog, and leaves the collection and the deck's unsaved
+// changes as they were.
+TEST_F(DeckBuilderCommandTest, OpenCollectionIsRefusedOnTheOnlineCollection)
+{
+    const HVDeckBuilderEntry* online = controller()->collectionEntries().back();
+    ASSERT_TRUE(online->kind & HVDeckBuilderEntry::kOnline);
+    selectCollectionTab(online->tab);
+    showCollection();
+    ASSERT_EQ(collection(), online->source);
+    const QVariant shown = collection()->getData();
+    mScreen->setDeckChanged(true);
+
+    // A question would be answered "No", and the dialog would load the file.
+    mFileAnswer = deckFile("Other.vxn");
+    answerNextQuestion(2);
+    press("Open Collection");
+    settle();
+    EXPECT_EQ(errorTexts(), (std::vector<QString>{"You can't open a collection while viewing your online collection"}));
+    EXPECT_EQ(mQuestions, 0);
+    EXPECT_TRUE(mAsked.empty());
+    EXPECT_EQ(collection(), online->source);
+    EXPECT_EQ(collection()->getData(), shown);
+    EXPECT_TRUE(mScreen->isDeckChanged());
+}
+
 TEST_F(DeckBuilderCommandTest, AReadOnlyStarterIsSavedOnlyUnderAnotherName)
 {
     const QString starter = deckFile("Starter.vxk");
@@ -184,16 +210,25 @@ TEST_F(DeckBuilderCommandTest, AReadOnlyStarterIsSavedOnlyUnderAnotherName)
 TEST_F(DeckBuilderCommandTest, AFailedWriteReportsFailureAndKeepsTheDeckAsItWas)
 {
     modifyDeck();
-    const QString unwritable = deckFile("missing/folder/Deck");
-    mFileAnswer = unwritable;
-    EXPECT_FALSE(mScreen->saveAsDeck());
-    EXPECT_TRUE(mScreen->isDeckChanged());
-    EXPECT_TRUE(mScreen->deckFileName().isEmpty());
-    ASSERT_EQ(errorTexts().size(), 1u);
-    // The box draws the message's own markup around the path.
-    EXPECT_TRUE(errorTexts()[0].startsWith("An error occurred while writing your deck to <tt>" + unwritable));
-    EXPECT_TRUE(errorTexts()[0].contains("</tt>. Please make sure"));
-    closeErrorBoxes();
+    // The box draws the message's own markup around the path, whose angle
+    // brackets it shows as they stand.
+    const std::pair<const char*, const char*> paths[] = {
+        {"missing/folder/Deck", "missing/folder/Deck"},
+        {"<b>&/Deck", "&lt;b&gt;&/Deck"},
+    };
+    for (const auto& [unwritable, shown] : paths) {
+        SCOPED_TRACE(unwritable);
+        mFileAnswer = deckFile(unwritable);
+        press("Save As");
+        EXPECT_TRUE(mScreen->isDeckChanged());
+        EXPECT_TRUE(mScreen->deckFileName().isEmpty());
+        ASSERT_EQ(errorTexts().size(), 1u);
+        EXPECT_TRUE(errorTexts()[0].startsWith("An error occurred while writing your deck to <tt>" +
+                                               mFolder.path() + "/" + shown))
+            << errorTexts()[0].toStdString();
+        EXPECT_TRUE(errorTexts()[0].contains("</tt>. Please make sure"));
+        closeErrorBoxes();
+    }
 
     // "Yes" on leaving with a save that fails stays on the screen.
     answerNextQuestion(3);
@@ -224,32 +259,47 @@ TEST_F(DeckBuilderCommandTest, AFailedWriteUnderTheOpenPathKeepsTheUserOnTheScre
     EXPECT_EQ(mScreen->deckFileName(), path);
 }
 
-// A deck file that is missing or does not read is reported and forgotten:
-// a later Save asks where to write (here the question is cancelled) and
-// leaves that file as it was.
-TEST_F(DeckBuilderCommandTest, ADeckFileThatDoesNotOpenIsReportedAndItsPathForgotten)
+// A deck file that does not open is reported and the deck cleared, also
+// after an online deck. A file that does not read is forgotten: Save asks
+// where to write (here the question is cancelled) and leaves that file as it
+// was. A path with no file is kept, and Save writes the deck there as a file.
+TEST_F(DeckBuilderCommandTest, ADeckFileThatDoesNotOpenIsReportedAndOnlyAMissingOnesPathKept)
 {
     const QByteArray damaged("not a deck\n");
     for (const bool exists : {false, true}) {
         SCOPED_TRACE(exists ? "damaged" : "missing");
         modifyDeck();
+        mScreen->performSaveOnlineDeck("Sealed");
         const QString path = deckFile(exists ? "Damaged.vxk" : "Gone.vxk");
         if (exists) {
             QFile file(path);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(damaged);
         }
-        mScreen->performOpenDeck(path);
+        mFileAnswer = path;
+        press("Open/Add");
         EXPECT_EQ(deckCopies(), (std::vector<int>{0, 0, 0}));
-        EXPECT_TRUE(mScreen->deckFileName().isEmpty());
+        EXPECT_EQ(mScreen->deckFileName(), exists ? QString() : path);
         EXPECT_EQ(errorTexts(), (std::vector<QString>{"The deck file that you attempted to open did not exist or was "
                                                       "corrupt. Please check the file and try again."}));
         closeErrorBoxes();
         modifyDeck();
         mFileAnswer.clear();
-        EXPECT_FALSE(mScreen->saveDeck());
-        QFile file(path);
-        EXPECT_EQ(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray(), exists ? damaged : QByteArray());
+        mAsked.clear();
+        mSent.clear();
+        press("Save");
+        EXPECT_EQ(asked("save-as file dialog"), exists);
+        EXPECT_TRUE(mSent.empty());
+        EXPECT_EQ(mScreen->isDeckChanged(), exists);
+        if (exists) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), damaged);
+        } else {
+            const std::unique_ptr<Deck> written = DeckDB::instance()->getDeck(path.toStdString());
+            ASSERT_NE(written, nullptr);
+            EXPECT_EQ(written->getCardCount(), 1);
+        }
     }
 }
 

@@ -290,9 +290,11 @@ TEST_F(MainWindowTest, FullScreenOrMinimizedSavesNoMaximizedFlag)
     mWindow->showFullScreen();
     QTest::qWait(HVMainWindow::kShowStateSaveDelay + 100);
     EXPECT_EQ(settings.readEntry(key), "true");
+    // Leaving full screen for a normal window records the normal window.
     mWindow->showNormal();
-    QTest::qWait(HVMainWindow::kShowStateSaveDelay + 100);
-    EXPECT_EQ(settings.readEntry(key), "true");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settings.readEntry(key) != "true"; }, 10000));
+    EXPECT_EQ(settings.readEntry(key), "false");
+    settings.writeEntry(key, true);
     mWindow->showMinimized();
     QTest::qWait(HVMainWindow::kShowStateSaveDelay + 100);
     EXPECT_EQ(settings.readEntry(key), "true");
