@@ -218,8 +218,11 @@ void VXStarSystemDisplay::updateControlledBy()
     const VXPlaymatNode* node = getNode();
     if (!mControllerLabel || !node)
         return;
+    // Owner and controller agree: the line names the controller. Emptied,
+    // as it was, a system just taken (its controller, then its owner
+    // changed) told nobody's name until the match's end.
     if (node->getOwnerID() == node->getDisplayPlayerID()) {
-        mControllerLabel->setText(QString());
+        updateController();
         return;
     }
     mControllerLabel->setTextColor(node->getPlayerColor());

@@ -56,7 +56,7 @@ private:
     // The name of the player, markup shown as typed; empty for none.
     QString playerName(int playerID) const;
     void updateController();
-    // Leaves the controller line as it is while owner and controller agree.
+    // While owner and controller agree the line names the controller.
     void updateControlledBy();
     void updateProduction();
     void updateCulture();

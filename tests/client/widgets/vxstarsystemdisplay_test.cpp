@@ -158,10 +158,10 @@ TEST_F(StarSystemDisplayTest, AnOwnerOtherThanTheControllerIsTold)
     post(20023, id, 3);
     EXPECT_EQ(controller->text(), "Controlled by Bob!");
     EXPECT_EQ(controller->textColor(), mSource->getPlayerColorForID(2));
-    // Owner and controller agree again: the owner's change empties the
-    // line, the controller's names the controller.
+    // Owner and controller agree again: either change names the
+    // controller.
     post(20023, id, 2);
-    EXPECT_EQ(controller->text(), "");
+    EXPECT_EQ(controller->text(), "Controller: Bob");
     post(20024, id, 1);
     EXPECT_EQ(controller->text(), "Controller: Ann");
     // A controller without a player is nobody's to tell.
@@ -169,6 +169,30 @@ TEST_F(StarSystemDisplayTest, AnOwnerOtherThanTheControllerIsTold)
     EXPECT_EQ(controller->text(), "Controller: Nobody");
     post(20023, id, 3);
     EXPECT_EQ(controller->text(), "");
+}
+
+// A system taken from Ann by Bob, whichever of its controller and owner the
+// match changes first: the open panel's line names Bob, in his colour.
+TEST_F(StarSystemDisplayTest, ATakenSystemsLineNamesItsNewController)
+{
+    const struct
+    {
+        const char* name;
+        int first, second;
+    } cases[] = {{"controller first", 20024, 20023}, {"owner first", 20023, 20024}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        VXPlaymatNode* system = starSystem(VXCard::kIndustrialSystem, 1, 1);
+        open(system);
+        HVLabel* controller = line("starSystemController");
+        ASSERT_EQ(controller->text(), "Controller: Ann");
+        post(entry.first, system->getElementID(), 2);
+        post(entry.second, system->getElementID(), 2);
+        EXPECT_EQ(controller->text(), "Controller: Bob");
+        const QColor bob = mSource->getPlayerColorForID(2);
+        EXPECT_EQ(controller->textColor(), bob);
+        EXPECT_GT(pixelsNear(controller->grab().toImage(), bob), 10);
+    }
 }
 
 TEST_F(StarSystemDisplayTest, EditorsStandInClassOrderSpacedByTheWarStateAtBuilding)
