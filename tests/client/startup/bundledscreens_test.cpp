@@ -13,13 +13,13 @@
 #include "client/startup/clientstartup.h"
 #include "client/startup/windowgeometry.h"
 #include "client/ui/vxcollectionmanagerscreen.h"
+#include "client/ui/vxexitscreen.h"
 #include "client/ui/vxgamescreen.h"
 #include "client/ui/vxmainwindow.h"
 #include "client/ui/vxmenuscreen.h"
 #include "client/widgets/vxbuildeditor.h"
 #include "client/widgets/vxelementdisplay.h"
 #include "client/widgets/vxfleetdisplay.h"
-#include "client/widgets/vxtechchoicedialog.h"
 #include "client/widgets/vxgalaxydisplay.h"
 #include "client/widgets/vxfleetdisplayelement.h"
 #include "client/widgets/vxnavtabbar.h"
@@ -1091,7 +1091,7 @@ TEST_F(BundledScreensTest, TheCampaignDialogsHelpButtonShowsAQuestionMark)
 // the bundled help page as the Help tab does; a box for a web site's page
 // names that page alone, the help page only where help was asked for.
 // Without a web site's address (a fresh installation sets none) the Web
-// Site tab asks the desktop for nothing and its box says that none is set.
+// Site tab asks the desktop for the game's page of the exit screen.
 TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPagesPathWhereHelpWasAsked)
 {
     ASSERT_TRUE(atStartSize());
@@ -1112,11 +1112,6 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
     // A press in the middle of the board's tab of that position.
     const auto pressTab = [&](int position) -> QWidget* {
         board = board ? board : shownBoard();
-        // The tabs wait under a box: the first planning's tech choice is put
-        // away first.
-        if (board)
-            for (VXTechChoiceDialog* choice : board->findChildren<VXTechChoiceDialog*>())
-                choice->close();
         auto* bar = board ? board->findChild<VXNavTabBar*>("navTabBar") : nullptr;
         EXPECT_TRUE(bar && bar->isVisible());
         if (!bar)
@@ -1157,7 +1152,7 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
              setHome("");
              return pressTab(0);
          },
-         "", "No web site is set for this client", false, "No Web Site"},
+         VXExitScreen::kGamePage, VXExitScreen::kGamePage, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
