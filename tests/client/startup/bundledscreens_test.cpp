@@ -2849,6 +2849,42 @@ TEST_F(BundledScreensTest, TheFirstBattleShowsItsTextsWhole)
     int checked = 0;
     EXPECT_EQ(allCutTexts(*board, checked), "");
     EXPECT_GE(checked, 10);
+    // The system's picture behind the battle shows its planet alone: where
+    // the picture is clear the battle's field shows as it does without the
+    // picture, and the planet covers the field where it stands.
+    HVPixmapSprite* backdrop = board->getBattleDataSource()->getBackground();
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_TRUE(backdrop->isVisible());
+    HVCanvasView* view = board->getBattleCanvas()->getCanvasView();
+    ASSERT_TRUE(view->transform().isIdentity());
+    const QImage picture = backdrop->getPixmap().toImage();
+    const QPoint origin = view->mapFromScene(backdrop->pos());
+    const QImage withPicture = view->viewport()->grab().toImage();
+    backdrop->hide();
+    settle();
+    const QImage without = view->viewport()->grab().toImage();
+    backdrop->show();
+    settle();
+    int fieldSeen = 0;
+    int fieldHidden = 0;
+    int planetSeen = 0;
+    for (int y = 0; y < withPicture.height(); y += 2)
+        for (int x = 0; x < withPicture.width(); x += 2) {
+            const QPoint inPicture = QPoint(x, y) - origin;
+            if (!picture.rect().contains(inPicture))
+                continue;
+            const int alpha = qAlpha(picture.pixel(inPicture));
+            const bool changed = withPicture.pixel(x, y) != without.pixel(x, y);
+            if (alpha == 0) {
+                ++fieldSeen;
+                fieldHidden += changed;
+            } else if (alpha == 255) {
+                planetSeen += changed;
+            }
+        }
+    EXPECT_GT(fieldSeen, 1000);
+    EXPECT_EQ(fieldHidden, 0) << "the picture's clear field drawn over the battle's";
+    EXPECT_GT(planetSeen, 1000) << "no planet over the field";
     // The bar writes at its 10 points whatever it is given: every system's
     // name of the bundled map and, after "Controller: ", every player's
     // name there (both home worlds are held) fit its places.
