@@ -29,6 +29,9 @@ public slots:
     void handleProductionPerTurnSet(int production);
     void handleCulturePerTurnSet(int culture);
     void handleArtifactTechSet(const IntegerList& techs);
+    // A blockade, like a change of holder, changes what the system yields:
+    // its production and culture lines are written anew.
+    void handleBlockadedSet(bool blockaded);
     void handleModificationsUpdated(int elementID);
     void handleAtWarSet(bool atWar);
 
@@ -60,6 +63,7 @@ private:
     void updateControlledBy();
     void updateProduction();
     void updateCulture();
+    void updateYields();
     void updateArtifactTech();
 
     HVLabel* mTitleLabel = nullptr;

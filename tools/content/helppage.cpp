@@ -103,9 +103,9 @@ there, when the influence there is tied, or when ships stand there and none of t
 <dd>Only home worlds and industrial worlds produce and build: Homerock, Kryndor and the two industrial worlds.
 The two artifact worlds and Vexhall neither produce nor build, and a Foundry cannot be played on them. Each
 of those you hold adds its production (3 a turn, 1 when it is blockaded) to its build points. A system's panel
-and its tip show its whole production and culture a turn, as (+3 per turn) after its build points and as its
-culture's destiny per turn, also while it is blockaded or nobody holds it: a blockaded system yields half of
-each, rounded down, and a system nobody holds yields nothing.</dd>
+and its tip show what it yields a turn, as (+3 per turn) after its build points and as its culture's destiny
+per turn: while it is blockaded half of each, rounded down, marked "halved"; a system nobody holds yields
+nothing, and its lines give what a holder would get, marked "if held".</dd>
 <dt>Destiny</dt>
 <dd>Your systems yield their culture as destiny; a blockaded one yields half its culture, rounded down: nothing
 at a culture of 1, but a system a Festival has raised to 2 or more still yields. The game log tells whose

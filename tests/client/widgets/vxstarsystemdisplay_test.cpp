@@ -1,6 +1,7 @@
 #include "starsystemboard.h"
 
 #include "client/kernel/vxplaymatplayer.h"
+#include "testsupport/cuttexts.h"
 #include "testsupport/screenshot.h"
 
 #include <QDir>
@@ -92,6 +93,51 @@ TEST_F(StarSystemDisplayTest, TheProductionLineShowsFreeBuildPointsAndSignedProd
         post(20020, id, entry.points, false);
         post(20021, id, entry.production);
         EXPECT_EQ(line("starSystemProduction")->text(), entry.text);
+    }
+}
+
+// The open panel of a system tells what it yields a turn as the match
+// counts it: half its production and culture while blockaded, none while
+// nobody holds it, where the whole numbers stood; a blockade and a change of
+// holder rewrite the lines, each drawn whole within the panel. The
+// blockaded panel is written as star_system_blockaded.png.
+TEST_F(StarSystemDisplayTest, TheProductionAndCultureLinesTellWhatABlockadedOrUnheldSystemYields)
+{
+    VXPlaymatNode* system = starSystem();
+    const int id = system->getElementID();
+    system->getCard()->setProperty(VXStarSystemDisplay::kTemporaryBuildPointsKey, integerValue(12));
+    open(system);
+    post(20020, id, 12, false);
+    post(20021, id, 5);
+    post(20022, id, 3);
+    const struct
+    {
+        const char* name;
+        int controller;
+        bool blockaded;
+        const char* production;
+        const char* culture;
+    } cases[] = {
+        {"held", 1, false, "Build Points: 12 (+5 per turn)", "Culture (Destiny Per Turn): 3"},
+        {"blockaded", 1, true, "Build Points: 12 (+2 per turn, halved)",
+         "Culture (Destiny Per Turn): 1, halved"},
+        {"nobody's", 7, true, "Build Points: 12 (+5 per turn if held)", "Culture (Destiny Per Turn): 3 if held"},
+        {"held again", 1, false, "Build Points: 12 (+5 per turn)", "Culture (Destiny Per Turn): 3"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        post(20024, id, entry.controller);
+        post(20016, id, entry.blockaded);
+        EXPECT_EQ(line("starSystemProduction")->text(), entry.production);
+        EXPECT_EQ(line("starSystemCulture")->text(), entry.culture);
+        QCoreApplication::processEvents();
+        // No line widens the panel beyond the side column's room.
+        EXPECT_EQ(mPanel->width(), 240);
+        int checked = 0;
+        EXPECT_EQ(cutTexts(*mPanel, checked), "");
+        EXPECT_GE(checked, 3);
+        if (std::string(entry.name) == "blockaded")
+            EXPECT_TRUE(saveScreenshot(mPanel->grab().toImage(), "star_system_blockaded"));
     }
 }
 
