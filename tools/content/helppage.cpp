@@ -130,15 +130,16 @@ none;</li>
 system, so play them on yours; Foundry raises a system's production and goes only on a system that produces, a
 home world or an industrial world.</li>
 </ul>
-<p>Drag a card from your hand at the bottom and drop it where it goes. While it is dragged, the name plates of
-the systems it cannot go on turn grey; nothing marks the fleets and ships it cannot go on, and dropped on one,
+<p>Drag a card from your hand at the bottom and drop it where it goes. While it is dragged, the names of the
+systems it cannot go on darken on their plates (white to grey, a side's colour to a darker shade); nothing marks the fleets and ships it cannot go on, and dropped on one,
 or where nothing it goes on lies, it is refused and the game log says why. Once a turn any card of your hand
 may instead be dropped on the black hole (below, under What else the board shows).</p>
 <dl>
 <dt>A card for a ship</dt>
 <dd>(Ion Lance, Shield Lattice, Hull Plating, Warp Coil, Beam Refit, Purge, Volley): drop it on a ship's row in
 the fleet panel at the right, or on a fleet marker on the map, which plays it on the first ship of that fleet
-it may go on. Held over a fleet marker for half a second, the card opens that fleet in the panel. A Purge
+it may go on. Held for half a second over a fleet marker with a ship it may
+go on, the card opens that fleet in the panel, unless the panel already shows a fleet with such a ship. A Purge
 names a ship design and a Volley chooses its ships when they are deployed, so either may be dropped on any ship
 or on any fleet marker with a ship in it, yours or the other side's. Citizens and heroes are not ships: no card
 goes on them, nor on a marker of citizens and heroes alone.</dd>
