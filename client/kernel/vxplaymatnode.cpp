@@ -365,15 +365,14 @@ QString VXPlaymatNode::getInfoText(int layoutIndex) const
     // type's text (a homeworld whose owner has no panel) never takes one.
     const Yield yield = getYield();
     if (points != 0 || production != 0) {
-        const QString line = yield == Yield::kHalf   ? tr("Build Points: %1 (+%2 per turn, halved)\n")
-                             : yield == Yield::kNone ? tr("Build Points: %1 (+%2 per turn if held)\n")
-                                                     : tr("Build Points: %1 (+%2 per turn)\n");
+        const QString line = byYield(yield, tr("Build Points: %1 (+%2 per turn)\n"),
+                                     tr("Build Points: %1 (+%2 per turn, halved)\n"),
+                                     tr("Build Points: %1 (+%2 per turn if held)\n"));
         text += line.arg(points).arg(yieldedPerTurn(production, yield));
     }
     if (const int destiny = getIntProperty(kCultureKey)) {
-        const QString line = yield == Yield::kHalf   ? tr("Destiny per turn: %1, halved\n")
-                             : yield == Yield::kNone ? tr("Destiny per turn: %1 if held\n")
-                                                     : tr("Destiny per turn: %1\n");
+        const QString line = byYield(yield, tr("Destiny per turn: %1\n"), tr("Destiny per turn: %1, halved\n"),
+                                     tr("Destiny per turn: %1 if held\n"));
         text += line.arg(yieldedPerTurn(destiny, yield));
     }
     if (!mArtifactTechs.empty()) {

@@ -86,6 +86,11 @@ public:
     // The part of the number a turn that the system yields: half for kHalf,
     // the number itself else (kNone's lines tell what a holder gets).
     static int yieldedPerTurn(int perTurn, Yield yield) { return yield == Yield::kHalf ? perTurn / 2 : perTurn; }
+    // Of a line's three texts the one that tells the yield.
+    static QString byYield(Yield yield, const QString& whole, const QString& halved, const QString& unheld)
+    {
+        return yield == Yield::kHalf ? halved : yield == Yield::kNone ? unheld : whole;
+    }
     int getBuildQueueCount(int key) const;
     int getBuildQueueArchetypeID(int key) const;
     QString getSystemTypeName() const;

@@ -245,9 +245,9 @@ void VXStarSystemDisplay::updateProduction()
     const VXPlaymatNode::Yield yield = node->getYield();
     const int yielded = VXPlaymatNode::yieldedPerTurn(production, yield);
     const QString perTurn = yielded > 0 ? QStringLiteral("+%1").arg(yielded) : QString::number(yielded);
-    const QString line = yield == VXPlaymatNode::Yield::kHalf   ? tr("Build Points: %1 (%2 per turn, halved)")
-                         : yield == VXPlaymatNode::Yield::kNone ? tr("Build Points: %1 (%2 per turn if held)")
-                                                                : tr("Build Points: %1 (%2 per turn)");
+    const QString line = VXPlaymatNode::byYield(yield, tr("Build Points: %1 (%2 per turn)"),
+                                                tr("Build Points: %1 (%2 per turn, halved)"),
+                                                tr("Build Points: %1 (%2 per turn if held)"));
     mProductionLabel->setText(line.arg(points).arg(perTurn));
 }
 
@@ -262,9 +262,9 @@ void VXStarSystemDisplay::updateCulture()
         return;
     }
     const VXPlaymatNode::Yield yield = node->getYield();
-    const QString line = yield == VXPlaymatNode::Yield::kHalf   ? tr("Culture (Destiny Per Turn): %1, halved")
-                         : yield == VXPlaymatNode::Yield::kNone ? tr("Culture (Destiny Per Turn): %1 if held")
-                                                                : tr("Culture (Destiny Per Turn): %1");
+    const QString line = VXPlaymatNode::byYield(yield, tr("Culture (Destiny Per Turn): %1"),
+                                                tr("Culture (Destiny Per Turn): %1, halved"),
+                                                tr("Culture (Destiny Per Turn): %1 if held"));
     mCultureLabel->setText(line.arg(VXPlaymatNode::yieldedPerTurn(culture, yield)));
 }
 
