@@ -363,10 +363,18 @@ QString VXPlaymatNode::getInfoText(int layoutIndex) const
     const int production = getIntProperty(kProductionKey);
     // The numbers fill their own line's markers only: a marker left in the
     // type's text (a homeworld whose owner has no panel) never takes one.
-    if (points != 0 || production != 0)
-        text += tr("Build Points: %1 (+%2 per turn)\n").arg(points).arg(production);
-    if (const int destiny = getIntProperty(kCultureKey))
-        text += tr("Destiny per turn: %1\n").arg(destiny);
+    const Yield yield = getYield();
+    if (points != 0 || production != 0) {
+        const QString line = byYield(yield, tr("Build Points: %1 (+%2 per turn)\n"),
+                                     tr("Build Points: %1 (+%2 per turn, halved)\n"),
+                                     tr("Build Points: %1 (+%2 per turn if held)\n"));
+        text += line.arg(points).arg(yieldedPerTurn(production, yield));
+    }
+    if (const int destiny = getIntProperty(kCultureKey)) {
+        const QString line = byYield(yield, tr("Destiny per turn: %1\n"), tr("Destiny per turn: %1, halved\n"),
+                                     tr("Destiny per turn: %1 if held\n"));
+        text += line.arg(yieldedPerTurn(destiny, yield));
+    }
     if (!mArtifactTechs.empty()) {
         text += mArtifactTechs.size() == 1 ? tr("Artifact: ") : tr("Artifacts: ");
         for (int tech : mArtifactTechs) {
@@ -560,6 +568,16 @@ void VXPlaymatNode::handleBlockadedSet(int systemID, bool blockaded)
         return;
     mBlockaded = blockaded;
     updateTitle(false);
+    emit blockadedSet(blockaded);
+}
+
+VXPlaymatNode::Yield VXPlaymatNode::getYield() const
+{
+    const int holder = getDisplayPlayerID();
+    if (!mDataSource || holder == 0 || holder == mDataSource->getNeutralPlayerID()
+        || !mDataSource->getPlayerByPlayerID(holder))
+        return Yield::kNone;
+    return mBlockaded ? Yield::kHalf : Yield::kWhole;
 }
 
 void VXPlaymatNode::handleInfluenceUpdated(int systemID, int value)

@@ -76,6 +76,21 @@ public:
     bool getBuildPointsHighlight() const { return mBuildPointsHighlight; }
     const IntegerList& getArtifactTechs() const { return mArtifactTechs; }
     bool isBlockaded() const { return mBlockaded; }
+    // How much of its production and culture the system yields a turn, as
+    // the match counts them: half (rounded down) while blockaded, none while
+    // nobody holds it (no seat's panel, or the neutral seat's). Its tip and
+    // panel tell it on their lines, where the whole numbers alone let a
+    // player count on what the system did not give.
+    enum class Yield { kWhole, kHalf, kNone };
+    Yield getYield() const;
+    // The part of the number a turn that the system yields: half for kHalf,
+    // the number itself else (kNone's lines tell what a holder gets).
+    static int yieldedPerTurn(int perTurn, Yield yield) { return yield == Yield::kHalf ? perTurn / 2 : perTurn; }
+    // Of a line's three texts the one that tells the yield.
+    static QString byYield(Yield yield, const QString& whole, const QString& halved, const QString& unheld)
+    {
+        return yield == Yield::kHalf ? halved : yield == Yield::kNone ? unheld : whole;
+    }
     int getBuildQueueCount(int key) const;
     int getBuildQueueArchetypeID(int key) const;
     QString getSystemTypeName() const;
@@ -148,6 +163,7 @@ signals:
     void artifactTechSet(const IntegerList& techs);
     void modificationsUpdated(int elementID);
     void influenceUpdated(int systemID, int value);
+    void blockadedSet(bool blockaded);
 
 private:
     // The picture's scale at the board's zoom.

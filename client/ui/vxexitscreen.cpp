@@ -119,9 +119,14 @@ void VXExitScreen::applyStyle()
     placeAtPreferredSize(mExitButton, kExitButtonPlace);
 }
 
+QString VXExitScreen::pageAddress(const char* key, const char* defaultAddress)
+{
+    return HVSettings::instance()->readEntry(key, defaultAddress);
+}
+
 void VXExitScreen::openPage(const char* key, const char* defaultAddress)
 {
-    HVLaunchService::instance()->openURL(HVSettings::instance()->readEntry(key, defaultAddress), this);
+    HVLaunchService::instance()->openURL(pageAddress(key, defaultAddress), this);
 }
 
 void VXExitScreen::palsterLogoPressed()

@@ -29,6 +29,11 @@ public:
 
     VXExitScreen(QWidget* parent, const char* name);
 
+    // The address of the page under the settings key, the default without
+    // one; the game's page is also the side tabs' web site where they have
+    // none of their own.
+    static QString pageAddress(const char* key, const char* defaultAddress);
+
     void buildScreen() override;
     QString skinName() const override;
     // Fits the picture to the screen; the children take their places only

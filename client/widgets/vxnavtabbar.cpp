@@ -1,5 +1,6 @@
 #include "client/widgets/vxnavtabbar.h"
 
+#include "client/ui/vxexitscreen.h"
 #include "common/kernel/hvlaunchservice.h"
 
 #include <QToolButton>
@@ -45,9 +46,15 @@ void VXNavTabBar::goToBugzilla()
         openWebPage(kManualPage);
 }
 
+// The home page whose address the settings give; without one the tab opens
+// the game's page that the exit screen's link opens, where it said that no
+// web site was set while that screen opened one.
 void VXNavTabBar::goToWebsite()
 {
-    openWebPage(kHomePage);
+    if (webAddress(kHomePage).isEmpty())
+        openAddress(VXExitScreen::pageAddress(VXExitScreen::kGamePageKey, VXExitScreen::kGamePage));
+    else
+        openWebPage(kHomePage);
 }
 
 #include "moc_vxnavtabbar.cpp"

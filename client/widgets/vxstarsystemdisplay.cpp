@@ -105,6 +105,7 @@ void VXStarSystemDisplay::buildContents()
     connect(node, &VXPlaymatNode::productionPerTurnSet, this, &VXStarSystemDisplay::handleProductionPerTurnSet);
     connect(node, &VXPlaymatNode::culturePerTurnSet, this, &VXStarSystemDisplay::handleCulturePerTurnSet);
     connect(node, &VXPlaymatNode::artifactTechSet, this, &VXStarSystemDisplay::handleArtifactTechSet);
+    connect(node, &VXPlaymatNode::blockadedSet, this, &VXStarSystemDisplay::handleBlockadedSet);
     connect(node, qOverload<int>(&VXPlaymatNode::modificationsUpdated), this,
             &VXStarSystemDisplay::handleModificationsUpdated);
     connect(getDataSource(), &VXGameDataSource::atWarSet, this, &VXStarSystemDisplay::handleAtWarSet);
@@ -218,8 +219,11 @@ void VXStarSystemDisplay::updateControlledBy()
     const VXPlaymatNode* node = getNode();
     if (!mControllerLabel || !node)
         return;
+    // Owner and controller agree: the line names the controller. Emptied,
+    // as it was, a system just taken (its controller, then its owner
+    // changed) told nobody's name until the match's end.
     if (node->getOwnerID() == node->getDisplayPlayerID()) {
-        mControllerLabel->setText(QString());
+        updateController();
         return;
     }
     mControllerLabel->setTextColor(node->getPlayerColor());
@@ -238,8 +242,13 @@ void VXStarSystemDisplay::updateProduction()
         mProductionLabel->setText(QString());
         return;
     }
-    const QString perTurn = production > 0 ? QStringLiteral("+%1").arg(production) : QString::number(production);
-    mProductionLabel->setText(tr("Build Points: %1 (%2 per turn)").arg(points).arg(perTurn));
+    const VXPlaymatNode::Yield yield = node->getYield();
+    const int yielded = VXPlaymatNode::yieldedPerTurn(production, yield);
+    const QString perTurn = yielded > 0 ? QStringLiteral("+%1").arg(yielded) : QString::number(yielded);
+    const QString line = VXPlaymatNode::byYield(yield, tr("Build Points: %1 (%2 per turn)"),
+                                                tr("Build Points: %1 (%2 per turn, halved)"),
+                                                tr("Build Points: %1 (%2 per turn if held)"));
+    mProductionLabel->setText(line.arg(points).arg(perTurn));
 }
 
 void VXStarSystemDisplay::updateCulture()
@@ -248,7 +257,15 @@ void VXStarSystemDisplay::updateCulture()
     if (!mCultureLabel || !node)
         return;
     const int culture = node->getIntProperty(VXPlaymatNode::kCultureKey);
-    mCultureLabel->setText(culture == 0 ? QString() : tr("Culture (Destiny Per Turn): %1").arg(culture));
+    if (culture == 0) {
+        mCultureLabel->setText(QString());
+        return;
+    }
+    const VXPlaymatNode::Yield yield = node->getYield();
+    const QString line = VXPlaymatNode::byYield(yield, tr("Culture (Destiny Per Turn): %1"),
+                                                tr("Culture (Destiny Per Turn): %1, halved"),
+                                                tr("Culture (Destiny Per Turn): %1 if held"));
+    mCultureLabel->setText(line.arg(VXPlaymatNode::yieldedPerTurn(culture, yield)));
 }
 
 void VXStarSystemDisplay::updateArtifactTech()
@@ -274,12 +291,25 @@ void VXStarSystemDisplay::handleOwnerChanged(int ownerID)
 {
     updateController();
     updateControlledBy();
+    updateYields();
 }
 
 void VXStarSystemDisplay::handleControllerChanged(int controllerID)
 {
     updateControlledBy();
     updateController();
+    updateYields();
+}
+
+void VXStarSystemDisplay::handleBlockadedSet(bool blockaded)
+{
+    updateYields();
+}
+
+void VXStarSystemDisplay::updateYields()
+{
+    updateProduction();
+    updateCulture();
 }
 
 void VXStarSystemDisplay::handleBuildPointsSet(int points, bool highlight)

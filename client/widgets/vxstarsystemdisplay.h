@@ -29,6 +29,9 @@ public slots:
     void handleProductionPerTurnSet(int production);
     void handleCulturePerTurnSet(int culture);
     void handleArtifactTechSet(const IntegerList& techs);
+    // A blockade, like a change of holder, changes what the system yields:
+    // its production and culture lines are written anew.
+    void handleBlockadedSet(bool blockaded);
     void handleModificationsUpdated(int elementID);
     void handleAtWarSet(bool atWar);
 
@@ -56,10 +59,11 @@ private:
     // The name of the player, markup shown as typed; empty for none.
     QString playerName(int playerID) const;
     void updateController();
-    // Leaves the controller line as it is while owner and controller agree.
+    // While owner and controller agree the line names the controller.
     void updateControlledBy();
     void updateProduction();
     void updateCulture();
+    void updateYields();
     void updateArtifactTech();
 
     HVLabel* mTitleLabel = nullptr;

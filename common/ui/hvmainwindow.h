@@ -117,7 +117,9 @@ public:
     // The error box as the window's own child, in front of it and centred
     // on it, over the main window as showError shows it, under a title that
     // names what it tells (a page the desktop did not open, a tab with no
-    // page set): no fault of the game's, and no "Error".
+    // page set): no fault of the game's, and no "Error". It is modal: the
+    // side tabs wait under it, so that a tab pressed again opens no second
+    // notice over the first.
     void showWindowNotice(QWidget* window, const QString& title, const QString& text, bool textView = false);
     // OK in a text view also recovers: quits with the quit flag, else does
     // what the current screen recovers with. In a label OK only closes.

@@ -254,6 +254,7 @@ void HVMainWindow::showWindowNotice(QWidget* window, const QString& title, const
     HVGenericDialog* dialog = makeErrorBox(window, text, textView, false);
     dialog->setDialogTitle(title);
     dialog->setErrorAction(0);
+    dialog->setModal(true);
     showBox(dialog);
 }
 

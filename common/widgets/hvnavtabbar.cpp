@@ -12,14 +12,11 @@
 #include "common/lobby/lobby.h"
 #include "common/networking/lobbyservice.h"
 #include "common/ui/hvlobbyscreen.h"
-#include "common/ui/hvgenericdialog.h"
 #include "common/ui/hvmainwindow.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QToolButton>
-
-#include <algorithm>
 
 namespace {
 
@@ -164,10 +161,11 @@ void HVNavTabBar::buttonClicked(int position)
     const int tab = tabIDAt(position);
     if (HVSettings::isGuest() && !guestMayUse(tab))
         return;
-    // The tabs wait while a box asks or tells something over the window: a
-    // tab pressed under it left the box's question behind a new screen or
-    // opened a second box over the first.
-    if (boxStandsOver())
+    // The tabs wait while a modal box asks or tells something: a tab pressed
+    // under it left the box's question behind a new screen or opened a
+    // second box over the first. A box that is only a window of its own
+    // (the research choice, the scenario history) leaves them working.
+    if (QApplication::activeModalWidget())
         return;
     switch (tab) {
     case kLogoutTab: goToLogout(); break;
@@ -182,15 +180,6 @@ void HVNavTabBar::buttonClicked(int position)
     case kWebsiteTab: goToWebsite(); break;
     default: break;
     }
-}
-
-bool HVNavTabBar::boxStandsOver() const
-{
-    if (QApplication::activeModalWidget())
-        return true;
-    const QList<HVGenericDialog*> boxes = window()->findChildren<HVGenericDialog*>();
-    return std::any_of(boxes.begin(), boxes.end(),
-                       [](const HVGenericDialog* box) { return box->isWindow() && box->isVisible(); });
 }
 
 bool HVNavTabBar::mayLeave() const

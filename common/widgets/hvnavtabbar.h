@@ -94,9 +94,6 @@ protected:
 
 private:
     bool mayLeave() const;
-    // Whether a box stands over the bar's window: a modal one, or a box
-    // that is a window of its own over it.
-    bool boxStandsOver() const;
     // The lobby id of the lobby screen shown, 0 for another screen.
     int shownLobbyId() const;
     void updateHeight();

@@ -23,6 +23,11 @@ constexpr const char* kGeneralStore = "demoimages";
 constexpr const char* kPieceStore = "card_pieces";
 constexpr const char* kCardStore = "cards";
 constexpr const char* kSecondCardStore = "cards2";
+// A system's picture behind its battles: "<system>_battle", its planet
+// centred at the point.
+constexpr const char* kBattleSuffix = "_battle";
+const QPointF kBattlePlanetCentre(300, 170);
+constexpr double kBattlePlanetRadius = 120;
 
 const QSize kCardSize(160, 224);
 const QSize kSmallCardSize(40, 56);
@@ -295,6 +300,27 @@ uint32_t nameHash(const std::string& name)
 QColor colourOfName(const std::string& name)
 {
     return QColor::fromHsv(static_cast<int>(nameHash(name) % 360), 150, 200);
+}
+
+// A system's planet in the disc, lit from its upper left in the system's
+// colour; the black hole a black disc in its violet ring.
+void paintPlanet(QPainter& painter, const QRectF& disc, const std::string& system)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (system == "blackhole") {
+        painter.setPen(QPen(QColor("#C9A0FF"), 6));
+        painter.setBrush(Qt::black);
+        painter.drawEllipse(disc);
+        return;
+    }
+    const QColor colour = colourOfName(system);
+    QRadialGradient light(disc.topLeft() + QPointF(disc.width() / 3, disc.height() / 3), disc.width() * 0.7);
+    light.setColorAt(0, colour.lighter(170));
+    light.setColorAt(0.6, colour);
+    light.setColorAt(1, colour.darker(300));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(light);
+    painter.drawEllipse(disc);
 }
 
 using Look = ContentPictures::Look;
@@ -1259,7 +1285,7 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     addAll(table, kGeneralStore, QSize(800, 600), kStarFields, Look::kStarField);
     add(table, kGeneralStore, kScreenBackgroundSize, {"menubackground"}, Look::kStarField);
     add(table, kGeneralStore, QSize(kBannerSide, kBannerSide), {kCampaignBanner, kScenarioBanner},
-        Look::kBattleBackdrop);
+        Look::kRisingPlanet);
     addAll(table, kGeneralStore, QSize(800, 600), kLobbyBackgrounds, Look::kGradient);
     addAll(table, kGeneralStore, QSize(24, 24), kGeneralPieces);
     // The lock laid over a locked voter's picture from its upper left
@@ -1409,7 +1435,7 @@ std::vector<ContentPictures::Entry> ContentPictures::table()
     for (const RulesContent::CardFace& face : RulesContent::cardFaces()) {
         if (face.named) {
             table.push_back({kGeneralStore, face.imageName, QSize(128, 128), Look::kSystem});
-            table.push_back({kGeneralStore, face.imageName + "_battle", QSize(800, 600), Look::kBattleBackdrop});
+            table.push_back({kGeneralStore, face.imageName + kBattleSuffix, QSize(800, 600), Look::kBattlePlanet});
         }
     }
 
@@ -1469,7 +1495,9 @@ std::map<std::string, std::map<std::string, QImage>> ContentPictures::draw()
             stores[entry.store][entry.name] = drawCardFrame(entry);
         else if (entry.look == Look::kSystem)
             stores[entry.store][entry.name] = drawSystem(entry);
-        else if (entry.look == Look::kBattleBackdrop || entry.look == Look::kStarField)
+        else if (entry.look == Look::kBattlePlanet)
+            stores[entry.store][entry.name] = drawBattlePlanet(entry);
+        else if (entry.look == Look::kRisingPlanet || entry.look == Look::kStarField)
             stores[entry.store][entry.name] = drawSpace(entry);
         else if (entry.look == Look::kLink)
             stores[entry.store][entry.name] = drawLink(entry);
@@ -1914,27 +1942,30 @@ QImage ContentPictures::drawSystem(const Entry& entry)
 {
     QImage image = clearImage(entry.size);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF disc = QRectF(image.rect()).adjusted(8, 8, -8, -8);
-    const QColor colour = colourOfName(entry.name);
-    if (entry.name == "blackhole") {
-        painter.setPen(QPen(QColor("#C9A0FF"), 6));
-        painter.setBrush(Qt::black);
-        painter.drawEllipse(disc);
-        return image;
-    }
-    QRadialGradient light(disc.topLeft() + QPointF(disc.width() / 3, disc.height() / 3), disc.width() * 0.7);
-    light.setColorAt(0, colour.lighter(170));
-    light.setColorAt(0.6, colour);
-    light.setColorAt(1, colour.darker(300));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(light);
-    painter.drawEllipse(disc);
+    paintPlanet(painter, QRectF(image.rect()).adjusted(8, 8, -8, -8), entry.name);
+    return image;
+}
+
+// The system's planet as the map shows it, big, on a clear field, where the
+// battle view shows it: the view lays the picture's top rows along its foot
+// (from 150 pixels left of its left edge, or with its left edge 450 pixels
+// from the view's right edge) or centres it, so the planet stands in the
+// columns and rows that every place shows and rises behind the round bar.
+// Drawn opaque beyond the planet, the field hid the battle's own field
+// under a rectangle of the picture's colour.
+QImage ContentPictures::drawBattlePlanet(const Entry& entry)
+{
+    QImage image = clearImage(entry.size);
+    QPainter painter(&image);
+    const std::string system = entry.name.substr(0, entry.name.size() - std::string(kBattleSuffix).size());
+    paintPlanet(painter, QRectF(kBattlePlanetCentre - QPointF(kBattlePlanetRadius, kBattlePlanetRadius),
+                                QSizeF(2 * kBattlePlanetRadius, 2 * kBattlePlanetRadius)),
+                system);
     return image;
 }
 
 // The black of space with a nebula of the name's colour and a field of
-// stars; behind a battle the system's planet rises at the bottom. The
+// stars; on a banner a planet rises at the bottom. The
 // nebula's glow reaches over the picture's edges into its neighbours as
 // into the picture itself, so that the field tiles without a seam.
 QImage ContentPictures::drawSpace(const Entry& entry)

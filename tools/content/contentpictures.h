@@ -44,7 +44,11 @@ public:
         kMask,
         kSystem,
         kStarField,
-        kBattleBackdrop,
+        // Space with a planet rising at its foot: the campaign's banners.
+        kRisingPlanet,
+        // A system's planet alone on a clear field: what its battles are
+        // fought over.
+        kBattlePlanet,
         kExplosion,
         kDamage,
         kMissile,
@@ -93,6 +97,7 @@ private:
     static QImage drawCardMask(const Entry& entry);
     static QImage drawArt(const Entry& entry);
     static QImage drawSystem(const Entry& entry);
+    static QImage drawBattlePlanet(const Entry& entry);
     static QImage drawSpace(const Entry& entry);
     static QImage drawEffectFrame(const Entry& entry);
     static QImage drawLink(const Entry& entry);

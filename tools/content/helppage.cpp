@@ -103,9 +103,9 @@ there, when the influence there is tied, or when ships stand there and none of t
 <dd>Only home worlds and industrial worlds produce and build: Homerock, Kryndor and the two industrial worlds.
 The two artifact worlds and Vexhall neither produce nor build, and a Foundry cannot be played on them. Each
 of those you hold adds its production (3 a turn, 1 when it is blockaded) to its build points. A system's panel
-and its tip show its whole production and culture a turn, as (+3 per turn) after its build points and as its
-culture's destiny per turn, also while it is blockaded or nobody holds it: a blockaded system yields half of
-each, rounded down, and a system nobody holds yields nothing.</dd>
+and its tip show what it yields a turn, as (+3 per turn) after its build points and as its culture's destiny
+per turn: while it is blockaded half of each, rounded down, marked "halved"; a system nobody holds yields
+nothing, and its lines give what a holder would get, marked "if held".</dd>
 <dt>Destiny</dt>
 <dd>Your systems yield their culture as destiny; a blockaded one yields half its culture, rounded down: nothing
 at a culture of 1, but a system a Festival has raised to 2 or more still yields. The game log tells whose
@@ -130,15 +130,16 @@ none;</li>
 system, so play them on yours; Foundry raises a system's production and goes only on a system that produces, a
 home world or an industrial world.</li>
 </ul>
-<p>Drag a card from your hand at the bottom and drop it where it goes. While it is dragged, the name plates of
-the systems it cannot go on turn grey; nothing marks the fleets and ships it cannot go on, and dropped on one,
+<p>Drag a card from your hand at the bottom and drop it where it goes. While it is dragged, the names of the
+systems it cannot go on darken on their plates (white to grey, a side's colour to a darker shade); nothing marks the fleets and ships it cannot go on, and dropped on one,
 or where nothing it goes on lies, it is refused and the game log says why. Once a turn any card of your hand
 may instead be dropped on the black hole (below, under What else the board shows).</p>
 <dl>
 <dt>A card for a ship</dt>
 <dd>(Ion Lance, Shield Lattice, Hull Plating, Warp Coil, Beam Refit, Purge, Volley): drop it on a ship's row in
 the fleet panel at the right, or on a fleet marker on the map, which plays it on the first ship of that fleet
-it may go on. Held over a fleet marker for half a second, the card opens that fleet in the panel. A Purge
+it may go on. Held for half a second over a fleet marker with a ship it may
+go on, the card opens that fleet in the panel, unless the panel already shows a fleet with such a ship. A Purge
 names a ship design and a Volley chooses its ships when they are deployed, so either may be dropped on any ship
 or on any fleet marker with a ship in it, yours or the other side's. Citizens and heroes are not ships: no card
 goes on them, nor on a marker of citizens and heroes alone.</dd>

@@ -96,7 +96,7 @@ TEST_F(PlaymatNodeTest, AHomeworldNamesItsOwnersRace)
     post(20020, 7, 3, false);
     const QString tip = home->getInfoText(0);
     EXPECT_NE(tip.indexOf("\n%1 Homeworld\n"), -1) << tip.toStdString();
-    EXPECT_NE(tip.indexOf("Build Points: 3 (+2 per turn)\n"), -1) << tip.toStdString();
+    EXPECT_NE(tip.indexOf("Build Points: 3 (+2 per turn if held)\n"), -1) << tip.toStdString();
     // A player's home planet, which the map shows as an industrial planet,
     // is named as that player's home world; another industrial planet, and
     // a home planet of another type, keep their type's name.
@@ -108,6 +108,37 @@ TEST_F(PlaymatNodeTest, AHomeworldNamesItsOwnersRace)
     EXPECT_EQ(mSource->getStarSystem(8)->getSystemTypeName(), "human Homeworld");
     EXPECT_EQ(mSource->getStarSystem(9)->getSystemTypeName(), "Industrial Planet");
     EXPECT_EQ(mSource->getStarSystem(10)->getSystemTypeName(), "Barren Planet");
+}
+
+// A system yields its production and culture whole while held and free,
+// half of each (rounded down) while blockaded and nothing while nobody holds
+// it: its tip says which on the two lines.
+TEST_F(PlaymatNodeTest, TheTipTellsWhatABlockadedOrUnheldSystemYields)
+{
+    post(20021, 5, 5);
+    post(20020, 5, 4, false);
+    post(20022, 5, 3);
+    const struct
+    {
+        const char* name;
+        int controller;
+        bool blockaded;
+        const char* lines;
+    } cases[] = {
+        {"held", 1, false, "Build Points: 4 (+5 per turn)\nDestiny per turn: 3\n"},
+        {"blockaded", 1, true, "Build Points: 4 (+2 per turn, halved)\nDestiny per turn: 1, halved\n"},
+        {"nobody's", 4, false, "Build Points: 4 (+5 per turn if held)\nDestiny per turn: 3 if held\n"},
+        {"nobody's, blockaded", 4, true, "Build Points: 4 (+5 per turn if held)\nDestiny per turn: 3 if held\n"},
+        {"the neutral seat's", mGame->getNeutralPlayer()->getPlayerID(), false,
+         "Build Points: 4 (+5 per turn if held)\nDestiny per turn: 3 if held\n"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        post(20024, 5, entry.controller);
+        post(20016, 5, entry.blockaded);
+        const QString tip = mNode->getInfoText(0);
+        EXPECT_NE(tip.indexOf(entry.lines), -1) << tip.toStdString();
+    }
 }
 
 TEST_F(PlaymatNodeTest, ANewSystemTypeRedrawsThePicture)

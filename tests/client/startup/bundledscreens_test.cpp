@@ -13,13 +13,13 @@
 #include "client/startup/clientstartup.h"
 #include "client/startup/windowgeometry.h"
 #include "client/ui/vxcollectionmanagerscreen.h"
+#include "client/ui/vxexitscreen.h"
 #include "client/ui/vxgamescreen.h"
 #include "client/ui/vxmainwindow.h"
 #include "client/ui/vxmenuscreen.h"
 #include "client/widgets/vxbuildeditor.h"
 #include "client/widgets/vxelementdisplay.h"
 #include "client/widgets/vxfleetdisplay.h"
-#include "client/widgets/vxtechchoicedialog.h"
 #include "client/widgets/vxgalaxydisplay.h"
 #include "client/widgets/vxfleetdisplayelement.h"
 #include "client/widgets/vxnavtabbar.h"
@@ -1091,7 +1091,7 @@ TEST_F(BundledScreensTest, TheCampaignDialogsHelpButtonShowsAQuestionMark)
 // the bundled help page as the Help tab does; a box for a web site's page
 // names that page alone, the help page only where help was asked for.
 // Without a web site's address (a fresh installation sets none) the Web
-// Site tab asks the desktop for nothing and its box says that none is set.
+// Site tab asks the desktop for the game's page of the exit screen.
 TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPagesPathWhereHelpWasAsked)
 {
     ASSERT_TRUE(atStartSize());
@@ -1112,11 +1112,6 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
     // A press in the middle of the board's tab of that position.
     const auto pressTab = [&](int position) -> QWidget* {
         board = board ? board : shownBoard();
-        // The tabs wait under a box: the first planning's tech choice is put
-        // away first.
-        if (board)
-            for (VXTechChoiceDialog* choice : board->findChildren<VXTechChoiceDialog*>())
-                choice->close();
         auto* bar = board ? board->findChild<VXNavTabBar*>("navTabBar") : nullptr;
         EXPECT_TRUE(bar && bar->isVisible());
         if (!bar)
@@ -1157,7 +1152,7 @@ TEST_F(BundledScreensTest, APageTheDesktopDoesNotOpenIsToldInABoxWithTheHelpPage
              setHome("");
              return pressTab(0);
          },
-         "", "No web site is set for this client", false, "No Web Site"},
+         VXExitScreen::kGamePage, VXExitScreen::kGamePage, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -2854,6 +2849,42 @@ TEST_F(BundledScreensTest, TheFirstBattleShowsItsTextsWhole)
     int checked = 0;
     EXPECT_EQ(allCutTexts(*board, checked), "");
     EXPECT_GE(checked, 10);
+    // The system's picture behind the battle shows its planet alone: where
+    // the picture is clear the battle's field shows as it does without the
+    // picture, and the planet covers the field where it stands.
+    HVPixmapSprite* backdrop = board->getBattleDataSource()->getBackground();
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_TRUE(backdrop->isVisible());
+    HVCanvasView* view = board->getBattleCanvas()->getCanvasView();
+    ASSERT_TRUE(view->transform().isIdentity());
+    const QImage picture = backdrop->getPixmap().toImage();
+    const QPoint origin = view->mapFromScene(backdrop->pos());
+    const QImage withPicture = view->viewport()->grab().toImage();
+    backdrop->hide();
+    settle();
+    const QImage without = view->viewport()->grab().toImage();
+    backdrop->show();
+    settle();
+    int fieldSeen = 0;
+    int fieldHidden = 0;
+    int planetSeen = 0;
+    for (int y = 0; y < withPicture.height(); y += 2)
+        for (int x = 0; x < withPicture.width(); x += 2) {
+            const QPoint inPicture = QPoint(x, y) - origin;
+            if (!picture.rect().contains(inPicture))
+                continue;
+            const int alpha = qAlpha(picture.pixel(inPicture));
+            const bool changed = withPicture.pixel(x, y) != without.pixel(x, y);
+            if (alpha == 0) {
+                ++fieldSeen;
+                fieldHidden += changed;
+            } else if (alpha == 255) {
+                planetSeen += changed;
+            }
+        }
+    EXPECT_GT(fieldSeen, 1000);
+    EXPECT_EQ(fieldHidden, 0) << "the picture's clear field drawn over the battle's";
+    EXPECT_GT(planetSeen, 1000) << "no planet over the field";
     // The bar writes at its 10 points whatever it is given: every system's
     // name of the bundled map and, after "Controller: ", every player's
     // name there (both home worlds are held) fit its places.

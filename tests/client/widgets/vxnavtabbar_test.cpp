@@ -1,9 +1,9 @@
+#include "client/ui/vxexitscreen.h"
 #include "client/widgets/vxnavtabbar.h"
 #include "common/kernel/hvchangescreenevent.h"
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvlaunchservice.h"
 #include "common/kernel/hvsettings.h"
-#include "common/widgets/hvtextedit.h"
 #include "testsupport/messagecapture.h"
 #include "testsupport/screenshot.h"
 #include "testsupport/soundrecorder.h"
@@ -71,6 +71,16 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // The titles of the boxes shown.
+    static QStringList shownBoxes()
+    {
+        QStringList titles;
+        for (QWidget* each : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<HVGenericDialog*>(each); box && box->isVisible())
+                titles << box->dialogTitle();
+        return titles;
+    }
+
     std::unique_ptr<VXNavTabBar> mBar;
 };
 
@@ -116,42 +126,70 @@ TEST_F(GameNavTabBarTest, ExitLogsOutAndAGuestReachesHelpButNotTheWebSite)
 }
 
 // Without addresses of the two pages, Help opens the help page the data
-// holds, and Web Site opens nothing and says in a notice that no web site
-// is set, under which the tabs wait; neither logs a page it refused.
-TEST_F(GameNavTabBarTest, WithoutAddressesHelpOpensTheBundledPageAndTheWebSiteSaysNoneIsSet)
+// holds and Web Site the game's page that the exit screen's link opens;
+// neither logs a page it refused.
+TEST_F(GameNavTabBarTest, WithoutAddressesHelpOpensTheBundledPageAndTheWebSiteTheGamesPage)
 {
     writePage(VXNavTabBar::kHomePage, "");
     writePage(VXNavTabBar::kManualPage, "");
     OpenedPages pages;
     MessageCapture messages;
-    const auto shownBoxes = [] {
-        QStringList texts;
-        for (QWidget* each : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<HVGenericDialog*>(each); box && box->isVisible())
-                if (const auto* view = box->findChild<HVTextEdit*>())
-                    texts << box->dialogTitle() + ": " + view->toPlainText();
-        return texts;
-    };
     clickTab(0);
-    EXPECT_TRUE(pages.addresses.isEmpty());
-    EXPECT_EQ(shownBoxes(), QStringList{"No Web Site: No web site is set for this client, so this tab has no page to open."});
+    EXPECT_EQ(pages.addresses, QStringList{VXExitScreen::kGamePage});
     EXPECT_EQ(mBar->currentTab(), VXNavTabBar::kCollectionTab);
-    // Under the box the tabs wait: Help opens nothing, no second box, nor
-    // does the Web Site tab.
-    clickTab(1);
+    // The exit screen's page as the settings give it.
+    HVSettings::instance()->writeEntry(VXExitScreen::kGamePageKey, "https://game.vexhall.example/home");
     clickTab(0);
-    EXPECT_TRUE(pages.addresses.isEmpty());
-    EXPECT_EQ(shownBoxes().size(), 1);
-    for (QWidget* each : QApplication::topLevelWidgets())
-        if (qobject_cast<HVGenericDialog*>(each))
-            delete each;
     clickTab(1);
-    ASSERT_EQ(pages.addresses, QStringList{HVLaunchService::helpPageAddress()});
-    EXPECT_TRUE(QUrl(pages.addresses.front()).toLocalFile().endsWith("/data/help/index.html"));
+    ASSERT_EQ(pages.addresses, (QStringList{VXExitScreen::kGamePage, "https://game.vexhall.example/home",
+                                            HVLaunchService::helpPageAddress()}));
+    EXPECT_TRUE(QUrl(pages.addresses.back()).toLocalFile().endsWith("/data/help/index.html"));
     EXPECT_EQ(mBar->currentTab(), VXNavTabBar::kCollectionTab);
+    EXPECT_TRUE(shownBoxes().isEmpty());
     // The sounds of the clicks may be missing here; no line speaks of a page.
     for (const std::string& text : messages.texts())
         EXPECT_EQ(text.find("Not opened"), std::string::npos) << text;
+}
+
+// A box that is a window of its own over the bar's window (the research
+// choice, the scenario history) leaves the tabs working; under a modal box,
+// and under the notice of a page the desktop did not open, they wait: a tab
+// pressed there opens nothing and no second box.
+TEST_F(GameNavTabBarTest, TheTabsWaitOnlyUnderAModalBox)
+{
+    OpenedPages pages;
+    const auto openBox = [this](bool modal) {
+        auto* box = new HVGenericDialog(mBar.get(), "box", Qt::Window | Qt::FramelessWindowHint);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->buildFrame();
+        box->setupOkMessage("A box", false);
+        box->setModal(modal);
+        box->show();
+        QCoreApplication::processEvents();
+        return box;
+    };
+    HVGenericDialog* window = openBox(false);
+    clickTab(0);
+    EXPECT_EQ(pages.addresses, QStringList{"https://vexhall.example/"});
+    delete window;
+    HVGenericDialog* modal = openBox(true);
+    clickTab(0);
+    clickTab(1);
+    EXPECT_EQ(pages.addresses, QStringList{"https://vexhall.example/"});
+    delete modal;
+
+    // The desktop refuses: one notice, under which Help and Web Site wait.
+    HVLaunchService::instance()->setOpener([](const QUrl&) { return false; });
+    clickTab(1);
+    EXPECT_EQ(shownBoxes(), QStringList{"Not Opened"});
+    clickTab(1);
+    clickTab(0);
+    EXPECT_EQ(shownBoxes(), QStringList{"Not Opened"});
+    for (QWidget* each : QApplication::topLevelWidgets())
+        if (qobject_cast<HVGenericDialog*>(each))
+            delete each;
+    clickTab(0);
+    EXPECT_EQ(shownBoxes(), QStringList{"Not Opened"});
 }
 
 // The help page the data holds, shown as a browser shows HTML, draws its

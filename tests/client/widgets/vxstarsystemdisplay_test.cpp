@@ -1,6 +1,7 @@
 #include "starsystemboard.h"
 
 #include "client/kernel/vxplaymatplayer.h"
+#include "testsupport/cuttexts.h"
 #include "testsupport/screenshot.h"
 
 #include <QDir>
@@ -95,6 +96,51 @@ TEST_F(StarSystemDisplayTest, TheProductionLineShowsFreeBuildPointsAndSignedProd
     }
 }
 
+// The open panel of a system tells what it yields a turn as the match
+// counts it: half its production and culture while blockaded, none while
+// nobody holds it, where the whole numbers stood; a blockade and a change of
+// holder rewrite the lines, each drawn whole within the panel. The
+// blockaded panel is written as star_system_blockaded.png.
+TEST_F(StarSystemDisplayTest, TheProductionAndCultureLinesTellWhatABlockadedOrUnheldSystemYields)
+{
+    VXPlaymatNode* system = starSystem();
+    const int id = system->getElementID();
+    system->getCard()->setProperty(VXStarSystemDisplay::kTemporaryBuildPointsKey, integerValue(12));
+    open(system);
+    post(20020, id, 12, false);
+    post(20021, id, 5);
+    post(20022, id, 3);
+    const struct
+    {
+        const char* name;
+        int controller;
+        bool blockaded;
+        const char* production;
+        const char* culture;
+    } cases[] = {
+        {"held", 1, false, "Build Points: 12 (+5 per turn)", "Culture (Destiny Per Turn): 3"},
+        {"blockaded", 1, true, "Build Points: 12 (+2 per turn, halved)",
+         "Culture (Destiny Per Turn): 1, halved"},
+        {"nobody's", 7, true, "Build Points: 12 (+5 per turn if held)", "Culture (Destiny Per Turn): 3 if held"},
+        {"held again", 1, false, "Build Points: 12 (+5 per turn)", "Culture (Destiny Per Turn): 3"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        post(20024, id, entry.controller);
+        post(20016, id, entry.blockaded);
+        EXPECT_EQ(line("starSystemProduction")->text(), entry.production);
+        EXPECT_EQ(line("starSystemCulture")->text(), entry.culture);
+        QCoreApplication::processEvents();
+        // No line widens the panel beyond the side column's room.
+        EXPECT_EQ(mPanel->width(), 240);
+        int checked = 0;
+        EXPECT_EQ(cutTexts(*mPanel, checked), "");
+        EXPECT_GE(checked, 3);
+        if (std::string(entry.name) == "blockaded")
+            EXPECT_TRUE(saveScreenshot(mPanel->grab().toImage(), "star_system_blockaded"));
+    }
+}
+
 TEST_F(StarSystemDisplayTest, CultureAndArtifactLines)
 {
     VXPlaymatNode* system = starSystem();
@@ -158,10 +204,10 @@ TEST_F(StarSystemDisplayTest, AnOwnerOtherThanTheControllerIsTold)
     post(20023, id, 3);
     EXPECT_EQ(controller->text(), "Controlled by Bob!");
     EXPECT_EQ(controller->textColor(), mSource->getPlayerColorForID(2));
-    // Owner and controller agree again: the owner's change empties the
-    // line, the controller's names the controller.
+    // Owner and controller agree again: either change names the
+    // controller.
     post(20023, id, 2);
-    EXPECT_EQ(controller->text(), "");
+    EXPECT_EQ(controller->text(), "Controller: Bob");
     post(20024, id, 1);
     EXPECT_EQ(controller->text(), "Controller: Ann");
     // A controller without a player is nobody's to tell.
@@ -169,6 +215,30 @@ TEST_F(StarSystemDisplayTest, AnOwnerOtherThanTheControllerIsTold)
     EXPECT_EQ(controller->text(), "Controller: Nobody");
     post(20023, id, 3);
     EXPECT_EQ(controller->text(), "");
+}
+
+// A system taken from Ann by Bob, whichever of its controller and owner the
+// match changes first: the open panel's line names Bob, in his colour.
+TEST_F(StarSystemDisplayTest, ATakenSystemsLineNamesItsNewController)
+{
+    const struct
+    {
+        const char* name;
+        int first, second;
+    } cases[] = {{"controller first", 20024, 20023}, {"owner first", 20023, 20024}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        VXPlaymatNode* system = starSystem(VXCard::kIndustrialSystem, 1, 1);
+        open(system);
+        HVLabel* controller = line("starSystemController");
+        ASSERT_EQ(controller->text(), "Controller: Ann");
+        post(entry.first, system->getElementID(), 2);
+        post(entry.second, system->getElementID(), 2);
+        EXPECT_EQ(controller->text(), "Controller: Bob");
+        const QColor bob = mSource->getPlayerColorForID(2);
+        EXPECT_EQ(controller->textColor(), bob);
+        EXPECT_GT(pixelsNear(controller->grab().toImage(), bob), 10);
+    }
 }
 
 TEST_F(StarSystemDisplayTest, EditorsStandInClassOrderSpacedByTheWarStateAtBuilding)
