@@ -18,7 +18,8 @@ public:
     HasProperties& operator=(const HasProperties&) = delete;
     virtual ~HasProperties();
 
-    // These five assert that the holder has its set.
+    // These five assert that the holder has its set. A second getProperty of
+    // the same arguments and effect is left out: this one serves for both.
     virtual bool getProperty(int32_t key, ValueData& value) const;
     virtual bool getPropertyPointer(int32_t key, ValueData*& value) const;
     // Adds the key when it has no value, then copies the value into it.

@@ -140,6 +140,10 @@ bool DirDBM::fetchRange(const std::string& key, int32_t length, int32_t offset, 
             return false;
         mRangeKey = key;
     }
+    // A range that does not lie within the file is refused before the stream
+    // is sized: length and offset come from an index file on disk, and a
+    // damaged entry must not make the stream take up to 2 GB for a read that
+    // cannot succeed. The stream is left as it was.
     const int64_t size = dirDBMFileSize(mRangeFile);
     if (length < 0 || offset < 0 || static_cast<int64_t>(offset) + length > size)
         return false;

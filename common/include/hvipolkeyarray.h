@@ -8,13 +8,12 @@
 
 // A key-frame track of sprite animation: keys of a time in seconds and a value,
 // the first at time 0, in ascending time. The value at any moment is the blend
-// (interpolate) of the two keys around it. A track is read in a mode: it
-// loops, its time wrapping round the last key's time, or plays once, stopping
-// just before the last key and reporting that it has finished; any other mode
-// stops there too without reporting.
-// The modes of reading a track.
-constexpr int kIPolLoopMode = 0;
-constexpr int kIPolPlayOnceMode = 1;
+// (interpolate) of the two keys around it. A track either loops, its time
+// wrapping round the last key's time, or plays once, stopping just before the
+// last key and reporting that it has finished.
+// The two ways of reading a track (getValue's play-once flag).
+constexpr bool kIPolLoopMode = false;
+constexpr bool kIPolPlayOnceMode = true;
 
 template <typename T>
 class HVIPolKeyArray
@@ -35,9 +34,9 @@ public:
     // The last key's value, or null without keys.
     const T* lastValue() const { return mKeyArray.empty() ? nullptr : &mKeyArray.back().value; }
 
-    // Sets the value at the time in the mode and answers true; false, leaving
-    // the value, when the track has fewer than two keys or no length.
-    bool getValue(float time, T& value, int mode, bool& finished) const;
+    // Sets the value at the time and answers true; false, leaving the value,
+    // when the track has fewer than two keys or no length.
+    bool getValue(float time, T& value, bool playOnce, bool& finished) const;
 
 private:
     // Times at or past the last key stop this far before it, so that a key
@@ -48,7 +47,7 @@ private:
 };
 
 template <typename T>
-bool HVIPolKeyArray<T>::getValue(float time, T& value, int mode, bool& finished) const
+bool HVIPolKeyArray<T>::getValue(float time, T& value, bool playOnce, bool& finished) const
 {
     const std::vector<Key>& keyArray = mKeyArray;
     finished = false;
@@ -58,11 +57,11 @@ bool HVIPolKeyArray<T>::getValue(float time, T& value, int mode, bool& finished)
     if (length <= 0.0f)
         return false;
     float t = time;
-    if (mode == kIPolLoopMode)
+    if (!playOnce)
         t -= length * std::floor(t / length);
     if (t >= length) {
         t = length - kEndMargin;
-        finished = mode == kIPolPlayOnceMode;
+        finished = playOnce;
     }
     // Also after stopping before the end: a track shorter than the margin
     // would otherwise fall before its first key.

@@ -143,11 +143,7 @@ void VXStartOfGameState::chooseEdgePlayer()
     Game* game = getGame();
     std::vector<VXPlayer*> shuffled = livingPlayers();
     hv_assert_quoted(shuffled.size() > 0, "shuffleList.size() > 0");
-    MTRandom random(game->getRandomSource(), game);
-    for (size_t index = 1; index < shuffled.size(); ++index) {
-        const auto other = static_cast<size_t>(random.nextInt(static_cast<int32_t>(index) + 1));
-        std::swap(shuffled[index], shuffled[other]);
-    }
+    MTRandom(game->getRandomSource(), game).shuffle(shuffled.begin(), shuffled.end());
     Player* edgePlayer = shuffled.front();
     if (const int32_t chosen = game->getGameOption("edgeplayer"); chosen != 0) {
         edgePlayer = game->getPlayer(chosen);

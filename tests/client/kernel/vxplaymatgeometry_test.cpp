@@ -473,16 +473,16 @@ TEST_F(PlaymatGeometryTest, AgentsWalkTheirPathsAThirtiethOfASecondPerAdvance)
     EXPECT_FALSE(bare.addPathPoint(1.0f, QPoint(1, 1)));
 }
 
-// Past the end of its path an agent of mode 0 starts the path again, one of
-// mode 1 stops just before its end and leaves the animation, and any other
-// mode stops there too but keeps moving.
+// Past the end of its path an agent of mode 0 starts the path again; one of
+// any other mode plays its path once: it stops just before its end and leaves
+// the animation.
 TEST_F(PlaymatGeometryTest, AnAgentsModeLoopsOrStopsItsPath)
 {
     const struct {
         int mode;
         int x;
         bool moving;
-    } cases[] = {{0, 110, true}, {1, 129, false}, {2, 129, true}, {5, 129, true}};
+    } cases[] = {{0, 110, true}, {1, 129, false}, {2, 129, false}, {5, 129, false}};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.mode);
         auto* agent = new VXPlaymatAgent(mSource.get(), "agent");

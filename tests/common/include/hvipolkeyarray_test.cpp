@@ -26,8 +26,8 @@ HVIPolKeyArray<float> twoSecondRamp()
 
 TEST(HVIPolKeyArrayTest, NumberTrackLoopsOrStopsJustBeforeTheLastKey)
 {
-    // Mode 0 loops, mode 1 plays once and reports the end, any other mode
-    // stops as mode 1 does without reporting it.
+    // The flag clear loops; set, the track plays once and reports its end.
+    // The sprites hold the flag as an integer mode: any mode but 0 plays once.
     struct Row {
         float time;
         int mode;
@@ -39,8 +39,8 @@ TEST(HVIPolKeyArrayTest, NumberTrackLoopsOrStopsJustBeforeTheLastKey)
         {-3.0f, 0, 5.0f, false},      {2.0f, 0, 0.0f, false},      {0.5f, 0, 2.5f, false},
         {1.0f, 1, 5.0f, false},       {3.0f, 1, 9.995f, true},     {2.0f, 1, 9.995f, true},
         {kInfinity, 1, 9.995f, true}, {-1.0f, 1, 0.0f, false},     {-kInfinity, 1, 0.0f, false},
-        {0.0f, 1, 0.0f, false},       {1.0f, 2, 5.0f, false},      {3.0f, 2, 9.995f, false},
-        {2.0f, 2, 9.995f, false},     {-1.0f, 2, 0.0f, false},     {3.0f, -1, 9.995f, false},
+        {0.0f, 1, 0.0f, false},       {1.0f, 2, 5.0f, false},      {3.0f, 2, 9.995f, true},
+        {2.0f, 2, 9.995f, true},      {-1.0f, 2, 0.0f, false},     {3.0f, -1, 9.995f, true},
     };
     const HVIPolKeyArray<float> track = twoSecondRamp();
     for (const Row& row : rows) {
