@@ -302,6 +302,21 @@ protected:
         return mMachine->pushState(mMachine->createActionPlayedState());
     }
 
+    // A card of player 1 that goes where it is moved, with the play action
+    // or without, of the definition given (none for null); the tests play
+    // it from now on.
+    MovingScriptedCard* playMovingCard(bool playAction, const Archetype* definition)
+    {
+        auto* card = new MovingScriptedCard(mJournal);
+        card->addCardToGameForPlayer(&mGame, 1);
+        if (playAction)
+            card->mPlayActions.push_back(mAction);
+        if (definition)
+            card->setArchetypeID(definition->getArchetypeID());
+        mCard = card;
+        return card;
+    }
+
     ActionPlayedState* current() const { return dynamic_cast<ActionPlayedState*>(mMachine->getCurrentState()); }
 
     // The texts the seats were told (display action 105) as the reader's
@@ -609,13 +624,7 @@ TEST_F(ActionPlayedStateTest, APreventedPlayRunsThePreventionInsteadOfTheEffects
         for (const int32_t reader : {1, 2}) {
             SCOPED_TRACE(testing::Message() << entry.name << ", read by player " << reader);
             mGame.setMyPlayerID(reader);
-            auto* card = new MovingScriptedCard(mJournal);
-            card->addCardToGameForPlayer(&mGame, 1);
-            if (entry.playAction)
-                card->mPlayActions.push_back(mAction);
-            if (entry.titled)
-                card->setArchetypeID(probe->getArchetypeID());
-            mCard = card;
+            MovingScriptedCard* card = playMovingCard(entry.playAction, entry.titled ? probe : nullptr);
             mTurn->setActivePlayer(mGame.getPlayer(1));
             StackBalance balance(*mMachine);
             EXPECT_TRUE(play(1));
@@ -669,11 +678,7 @@ TEST_F(ActionPlayedStateTest, TheCardPlayedEventDecidesWhetherThePlayTakesEffect
         for (const int32_t reader : {1, 2}) {
             SCOPED_TRACE(testing::Message() << entry.name << ", read by player " << reader);
             mGame.setMyPlayerID(reader);
-            auto* card = new MovingScriptedCard(mJournal);
-            card->addCardToGameForPlayer(&mGame, 1);
-            card->mPlayActions.push_back(mAction);
-            card->setArchetypeID(probe->getArchetypeID());
-            mCard = card;
+            MovingScriptedCard* card = playMovingCard(true, probe);
             mAction->setAutomatic(entry.automatic);
             mTurn->setActivePlayer(mGame.getPlayer(1));
             mTurn->setPreventByPrevented(entry.preventionPrevented);
