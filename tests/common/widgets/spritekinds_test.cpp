@@ -226,6 +226,45 @@ TEST_F(SpriteKindsTest, AButtonPressedThroughTheViewIsReleasedWhereverThePointer
     }
 }
 
+// A receiver of a button's signals may delete the button (a click that
+// rebuilds the canvas): the release still reports all it saw and reads
+// nothing of the deleted button.
+TEST_F(SpriteKindsTest, AButtonDeletedByAReceiverOfItsReleaseStillReportsTheRelease)
+{
+    const QPointF inside(15, 12);
+    const std::vector<std::string> released = {"pressed 3 9", "released 3 9", "clicked 3 9", "toggled 3 9 on",
+                                               "state 3 9 1"};
+    for (const std::string& deletingSignal : {"released", "clicked", "toggled"}) {
+        SCOPED_TRACE(deletingSignal);
+        auto* button = new HVButtonSprite(mContainer.get(), nullptr, 3);
+        button->loadPixmaps("button", HVPixmapFactory::kGeneralImage);
+        button->setButtonID(9);
+        button->setToggleButton(true);
+        button->placeAt(0, 10, 10, 0);
+        std::vector<std::string> texts;
+        recordButtons(mContainer.get(), texts);
+        const auto deleteButton = [&button] {
+            delete button;
+            button = nullptr;
+        };
+        if (deletingSignal == "released")
+            QObject::connect(mContainer.get(), &HVCanvasContainer::buttonReleased, deleteButton);
+        else if (deletingSignal == "clicked")
+            QObject::connect(mContainer.get(), &HVCanvasContainer::buttonClicked, deleteButton);
+        else
+            QObject::connect(mContainer.get(), &HVCanvasContainer::buttonToggled, deleteButton);
+        QMouseEvent press(QEvent::MouseButtonPress, inside, inside, inside, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        button->mousePress(&press);
+        QMouseEvent release(QEvent::MouseButtonRelease, inside, inside, inside, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        button->mouseRelease(&release);
+        EXPECT_EQ(button, nullptr);
+        EXPECT_EQ(texts, released);
+        QObject::disconnect(mContainer.get(), nullptr, nullptr, nullptr);
+    }
+}
+
 TEST_F(SpriteKindsTest, AButtonShowsItsPictureForItsState)
 {
     auto* button = new HVButtonSprite(mContainer.get(), nullptr, 3);
