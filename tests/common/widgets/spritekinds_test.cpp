@@ -265,6 +265,36 @@ TEST_F(SpriteKindsTest, AButtonDeletedByAReceiverOfItsReleaseStillReportsTheRele
     }
 }
 
+// A receiver of a press may delete what was pressed: the view then keeps no
+// pressed button or item to give the release to.
+TEST_F(SpriteKindsTest, AButtonDeletedByAReceiverOfItsPressGetsNoRelease)
+{
+    mContainer->resize(400, 150);
+    mContainer->show();
+    QWidget* viewport = mContainer->getCanvasView()->viewport();
+    const auto send = [viewport](QEvent::Type type, QPoint at) {
+        const QPointF point(at);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, point, point, viewport->mapToGlobal(point), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    auto* button = new HVButtonSprite(mContainer.get(), nullptr, 3);
+    button->loadPixmaps("button", HVPixmapFactory::kGeneralImage);
+    button->setButtonID(9);
+    button->placeAt(0, 10, 10, 0);
+    std::vector<std::string> texts;
+    recordButtons(mContainer.get(), texts);
+    QObject::connect(mContainer.get(), &HVCanvasContainer::buttonPressed, [&button] {
+        delete button;
+        button = nullptr;
+    });
+    send(QEvent::MouseButtonPress, {15, 12});
+    EXPECT_EQ(button, nullptr);
+    send(QEvent::MouseButtonRelease, {300, 90});
+    EXPECT_EQ(texts, (std::vector<std::string>{"pressed 3 9"}));
+    QObject::disconnect(mContainer.get(), nullptr, nullptr, nullptr);
+}
+
 TEST_F(SpriteKindsTest, AButtonShowsItsPictureForItsState)
 {
     auto* button = new HVButtonSprite(mContainer.get(), nullptr, 3);
