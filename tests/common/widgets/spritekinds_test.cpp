@@ -58,6 +58,16 @@ protected:
         return image;
     }
 
+    // A left press (held) or release at the viewport point, through the view.
+    void sendToView(QEvent::Type type, QPoint at) const
+    {
+        QWidget* viewport = mContainer->getCanvasView()->viewport();
+        const QPointF point(at);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, point, point, viewport->mapToGlobal(point), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    }
+
     std::unique_ptr<HVCanvasContainer> mContainer;
 };
 
@@ -193,13 +203,6 @@ TEST_F(SpriteKindsTest, AButtonPressedThroughTheViewIsReleasedWhereverThePointer
 {
     mContainer->resize(400, 150);
     mContainer->show();
-    QWidget* viewport = mContainer->getCanvasView()->viewport();
-    const auto send = [viewport](QEvent::Type type, QPoint at) {
-        const QPointF point(at);
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent event(type, point, point, viewport->mapToGlobal(point), Qt::LeftButton, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &event);
-    };
     const struct {
         const char* name;
         QPoint releasedAt;
@@ -216,9 +219,9 @@ TEST_F(SpriteKindsTest, AButtonPressedThroughTheViewIsReleasedWhereverThePointer
         other.placeAt(0, 110, 10, 0);
         std::vector<std::string> texts;
         recordButtons(mContainer.get(), texts);
-        send(QEvent::MouseButtonPress, {15, 12});
+        sendToView(QEvent::MouseButtonPress, {15, 12});
         EXPECT_TRUE(pressed.isSelected());
-        send(QEvent::MouseButtonRelease, each.releasedAt);
+        sendToView(QEvent::MouseButtonRelease, each.releasedAt);
         EXPECT_EQ(texts, (std::vector<std::string>{"pressed 3 9", "released 3 9"}));
         EXPECT_FALSE(pressed.isSelected());
         EXPECT_FALSE(other.isSelected());
@@ -271,13 +274,6 @@ TEST_F(SpriteKindsTest, AButtonDeletedByAReceiverOfItsPressGetsNoRelease)
 {
     mContainer->resize(400, 150);
     mContainer->show();
-    QWidget* viewport = mContainer->getCanvasView()->viewport();
-    const auto send = [viewport](QEvent::Type type, QPoint at) {
-        const QPointF point(at);
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent event(type, point, point, viewport->mapToGlobal(point), Qt::LeftButton, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &event);
-    };
     auto* button = new HVButtonSprite(mContainer.get(), nullptr, 3);
     button->loadPixmaps("button", HVPixmapFactory::kGeneralImage);
     button->setButtonID(9);
@@ -288,9 +284,9 @@ TEST_F(SpriteKindsTest, AButtonDeletedByAReceiverOfItsPressGetsNoRelease)
         delete button;
         button = nullptr;
     });
-    send(QEvent::MouseButtonPress, {15, 12});
+    sendToView(QEvent::MouseButtonPress, {15, 12});
     EXPECT_EQ(button, nullptr);
-    send(QEvent::MouseButtonRelease, {300, 90});
+    sendToView(QEvent::MouseButtonRelease, {300, 90});
     EXPECT_EQ(texts, (std::vector<std::string>{"pressed 3 9"}));
     QObject::disconnect(mContainer.get(), nullptr, nullptr, nullptr);
 }
