@@ -74,9 +74,10 @@ bool cachedPixmap(const QString& key, QPixmap& pixmap, Loader load)
     return true;
 }
 
+// Filled in one call: chained, a "%2" in the name would take the width.
 QString scaledKey(const QString& name, int width, int height)
 {
-    return QString("%1_%2_%3").arg(name.toLower()).arg(width).arg(height);
+    return QString("%1_%2_%3").arg(name.toLower(), QString::number(width), QString::number(height));
 }
 
 QString digitsOf(int value)

@@ -7,6 +7,7 @@
 #include "common/widgets/hvcanvasview.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTransform>
 
 namespace {
@@ -148,15 +149,25 @@ void HVButtonSprite::mouseRelease(QMouseEvent* event)
         return;
     const int element = getElementIndex();
     const int id = mButtonID;
+    const bool inside = getRect().contains(event->position().toPoint());
+    const bool toggles = mToggleButton && event->button() == Qt::LeftButton;
+    const bool toggled = !mToggled;
+    // A receiver may delete the button (a click that rebuilds the canvas) or
+    // its container: the signals of the release carry what was read before,
+    // and the button is touched only while it lives.
+    const DeletionWatch watch(*this);
+    const QPointer<HVCanvasContainer> alive(container);
     emit container->buttonReleased(element, id);
-    if (!getRect().contains(event->position().toPoint()))
+    if (!inside)
         return;
-    if (event->button() == Qt::LeftButton) {
+    if (alive && event->button() == Qt::LeftButton)
         emit container->buttonClicked(element, id);
-        if (mToggleButton) {
-            setToggled(!mToggled);
-            emit container->buttonToggled(element, id, mToggled);
-        }
+    if (alive && toggles) {
+        if (!watch.deleted())
+            setToggled(toggled);
+        if (alive)
+            emit container->buttonToggled(element, id, toggled);
     }
-    emit container->buttonClickedWithButtonState(element, id, hvButtonState(*event));
+    if (alive)
+        emit container->buttonClickedWithButtonState(element, id, hvButtonState(*event));
 }

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 #include <cmath>
@@ -31,11 +32,24 @@ HVCanvasItem::HVCanvasItem(HVCanvasContainer* container, HVDataSource* dataSourc
 
 HVCanvasItem::~HVCanvasItem()
 {
+    for (DeletionWatch* watch = mDeletionWatch; watch; watch = watch->mOuter)
+        watch->mDeleted = true;
     // An item deleted while the pointer is on one of its links gives back
     // the pointing hand; left set, it would stay on screen for good.
     setLinkCursor(false);
     if (mContainer && mContainer->getCanvasView())
         mContainer->getCanvasView()->forgetItem(this);
+}
+
+HVCanvasItem::DeletionWatch::DeletionWatch(HVCanvasItem& item) : mItem(&item), mOuter(item.mDeletionWatch)
+{
+    item.mDeletionWatch = this;
+}
+
+HVCanvasItem::DeletionWatch::~DeletionWatch()
+{
+    if (!mDeleted)
+        mItem->mDeletionWatch = mOuter;
 }
 
 QRectF HVCanvasItem::boundingRect() const
@@ -298,9 +312,13 @@ void HVCanvasItem::mouseRelease(QMouseEvent* event)
         const int element = mElementIndex;
         const QString target = area->target;
         const QRect rect = viewportArea(*area);
-        emit mContainer->linkReleased(element, target, rect);
-        emit mContainer->linkClicked(element, target, rect);
-        emit mContainer->linkClicked(element, target);
+        // A receiver may delete the item or its container.
+        const QPointer<HVCanvasContainer> container(mContainer);
+        emit container->linkReleased(element, target, rect);
+        if (container)
+            emit container->linkClicked(element, target, rect);
+        if (container)
+            emit container->linkClicked(element, target);
     }
 }
 
@@ -313,8 +331,12 @@ void HVCanvasItem::mouseMove(QMouseEvent* event)
     }
     if (isSelected()) {
         setSelected(false);
-        if (area && mContainer)
+        if (area && mContainer) {
+            const DeletionWatch watch(*this);
             emit mContainer->linkReleased(mElementIndex, area->target, viewportArea(*area));
+            if (watch.deleted())
+                return;
+        }
     }
     setLinkCursor(false);
 }

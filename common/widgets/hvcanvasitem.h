@@ -122,6 +122,25 @@ public:
     const QList<WrittenText>& writtenTexts() const { return mWrittenTexts; }
 
 protected:
+    // Watches the item while it emits signals of its container: a receiver
+    // may delete the item (a click that rebuilds the canvas), and what the
+    // emitter does after the emission must then read nothing of it.
+    class DeletionWatch
+    {
+    public:
+        explicit DeletionWatch(HVCanvasItem& item);
+        ~DeletionWatch();
+        DeletionWatch(const DeletionWatch&) = delete;
+        DeletionWatch& operator=(const DeletionWatch&) = delete;
+        bool deleted() const { return mDeleted; }
+
+    private:
+        friend class HVCanvasItem;
+        HVCanvasItem* mItem;
+        DeletionWatch* mOuter;
+        bool mDeleted = false;
+    };
+
     void setRendered(bool rendered) { mRendered = rendered; }
     // The cache, made when missing, for render to paint into.
     QPixmap& cache();
@@ -148,7 +167,9 @@ private:
     // The area moved to the item's position, in viewport coordinates.
     QRect viewportArea(const HVLinkArea& area) const;
     void setLinkCursor(bool on);
-    // Deletes the item after the paint pass that found it waiting.
+    // Deletes the item after the paint pass that found it waiting: the
+    // scene goes on using the items of its pass after their paint returns,
+    // so an item deleted inside its own paint would be read freed.
     void deleteAfterPaint();
 
     int mElementIndex;
@@ -170,4 +191,5 @@ private:
     QList<WrittenText> mWrittenTexts;
     bool mLinkCursor = false;
     QSize mSize;
+    DeletionWatch* mDeletionWatch = nullptr;
 };

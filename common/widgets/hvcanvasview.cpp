@@ -149,17 +149,18 @@ void HVCanvasView::mousePressEvent(QMouseEvent* event)
     event->ignore();
     const HVEventGuard alive(this, event);
     QMouseEvent canvas = canvasEvent(*event);
+    // Each is marked pressed before it hears of the press: a receiver of the
+    // press may delete it, and its destructor then clears the mark, where a
+    // mark set afterwards would hand the release to freed memory.
     if (HVCanvasItem* button = buttonAt(canvas.position())) {
+        mPressedButton = button;
         button->mousePress(&canvas);
         if (!alive)
             return;
-        mPressedButton = button;
     }
     if (HVCanvasItem* item = itemAt(canvas.position())) {
-        item->mousePress(&canvas);
-        if (!alive)
-            return;
         mPressedItem = item;
+        item->mousePress(&canvas);
     }
 }
 

@@ -289,13 +289,19 @@ TEST_F(PaintUtilsTest, TheCacheIgnoresLetterCaseAndSeparatesSkins)
 
 TEST_F(PaintUtilsTest, ScaledPicturesAreCachedByTargetSize)
 {
-    addStore("demoimages", HVPixmapFactory::kGeneralImage, {{"art", {{10, 6}, kUl}}, {"shape", {{4, 4}, kUr}}});
+    addStore("demoimages", HVPixmapFactory::kGeneralImage,
+             {{"art", {{10, 6}, kUl}}, {"shape", {{4, 4}, kUr}}, {"art%2", {{20, 12}, kUl}}, {"art20", {{20, 12}, kLr}}});
     QPixmap scaled;
     ASSERT_TRUE(HVPaintUtils::getScaledPixmap("Art", 20, 12, 2.0, HVPixmapFactory::kGeneralImage, scaled));
     EXPECT_EQ(scaled.size(), QSize(20, 12));
     ASSERT_TRUE(HVPaintUtils::getScaledPixmap("art", 20, 12, 3.0, HVPixmapFactory::kGeneralImage, scaled));
     EXPECT_EQ(scaled.size(), QSize(20, 12)) << "the first request's picture";
     EXPECT_FALSE(HVPaintUtils::getScaledPixmap("none", 20, 12, 2.0, HVPixmapFactory::kGeneralImage, scaled));
+    // A name is a name in its key, whatever it holds: "art%2" at 20 by 12
+    // is not the picture "art20" at that size.
+    ASSERT_TRUE(HVPaintUtils::getScaledPixmap("art%2", 20, 12, 1.0, HVPixmapFactory::kGeneralImage, scaled));
+    ASSERT_TRUE(HVPaintUtils::getScaledPixmap("art20", 20, 12, 1.0, HVPixmapFactory::kGeneralImage, scaled));
+    EXPECT_EQ(scaled.toImage().pixelColor(0, 0), kLr);
 
     QPixmap mask;
     ASSERT_TRUE(HVPaintUtils::getScaledMask("shape", 10, 10, 2.0, HVPixmapFactory::kGeneralImage, mask));

@@ -301,6 +301,28 @@ TEST_F(TextChunkListTest, ALinkHasOneAreaPerLinePart)
     EXPECT_EQ(chunk.backgroundRects().size(), 2u);
 }
 
+TEST_F(TextChunkListTest, ABackgroundTakesItsColourFromBgcolor)
+{
+    const struct {
+        const char* markup;
+        int style;
+        QRgb background;
+    } cases[] = {
+        {"<link target=t bgcolor=#ff0000>Go</link>", HVTextChunk::kBackground, 0xffff0000},
+        {"<link target=t>Go</link>", HVTextChunk::kBackground, kGrey},
+        {"<font style=background bgcolor=#00ff00>Go</font>", HVTextChunk::kBackground, 0xff00ff00},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.markup);
+        HVTextChunkList list;
+        parse(list, each.markup);
+        ASSERT_EQ(list.chunks().size(), 1u);
+        EXPECT_EQ(list.chunks()[0]->style(), each.style);
+        EXPECT_EQ(list.chunks()[0]->backgroundColor(), each.background);
+        EXPECT_EQ(list.chunks()[0]->backgroundRects().size(), 1u);
+    }
+}
+
 TEST_F(TextChunkListTest, ATallerChunkLowersTheLineItJoins)
 {
     HVTextChunkList list;

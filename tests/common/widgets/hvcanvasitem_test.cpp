@@ -233,6 +233,51 @@ TEST_F(CanvasItemTest, LinkAreasOfAnItemEmitTheContainersLinkSignals)
     }
 }
 
+// A receiver of a link's release may delete the item (a link that opens
+// another page of the canvas): the click is still reported whole, and
+// nothing of the deleted item is read.
+TEST_F(CanvasItemTest, AnItemDeletedByAReceiverOfItsLinkReleaseIsReadNoMore)
+{
+    const QPointF inA(22, 32), inB(33, 32);
+    const struct {
+        const char* name;
+        bool clicked;
+        std::vector<std::string> signalTexts;
+    } cases[] = {
+        {"a click on a hovered link", true,
+         {"pressed 7 a 20,30 10x10", "released 7 a 20,30 10x10", "clicked 7 a 20,30 10x10", "clicked 7 a"}},
+        {"moving off while selected", false, {"pressed 7 a 20,30 10x10", "released 7 b 30,30 10x10"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto* item = new SolidItem(mContainer.get(), {40, 20});
+        item->rescale();
+        item->placeAt(0, 20, 30, 0);
+        item->setAreas({{"a", QRect(0, 0, 10, 10), 0}, {"b", QRect(10, 0, 10, 10), 0}});
+        LinkRecorder recorder(mContainer.get());
+        QObject::connect(mContainer.get(), &HVCanvasContainer::linkReleased, [&item] {
+            delete item;
+            item = nullptr;
+        });
+        QMouseEvent press = mouseEvent(QEvent::MouseButtonPress, inA, Qt::LeftButton);
+        if (each.clicked) {
+            item->hoverEnter();
+            QMouseEvent move = mouseEvent(QEvent::MouseMove, inA, Qt::NoButton);
+            item->mouseMove(&move);
+            item->mousePress(&press);
+            QMouseEvent release = mouseEvent(QEvent::MouseButtonRelease, inA, Qt::LeftButton);
+            item->mouseRelease(&release);
+        } else {
+            item->mousePress(&press);
+            QMouseEvent move = mouseEvent(QEvent::MouseMove, inB, Qt::NoButton);
+            item->mouseMove(&move);
+        }
+        EXPECT_EQ(item, nullptr);
+        EXPECT_EQ(recorder.mSignals, each.signalTexts);
+        QObject::disconnect(mContainer.get(), nullptr, nullptr, nullptr);
+    }
+}
+
 TEST_F(CanvasItemTest, AReleaseWithoutAPressIsIgnored)
 {
     SolidItem item(mContainer.get(), {40, 20});

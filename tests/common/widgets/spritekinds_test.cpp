@@ -58,6 +58,16 @@ protected:
         return image;
     }
 
+    // A left press (held) or release at the viewport point, through the view.
+    void sendToView(QEvent::Type type, QPoint at) const
+    {
+        QWidget* viewport = mContainer->getCanvasView()->viewport();
+        const QPointF point(at);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, point, point, viewport->mapToGlobal(point), Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    }
+
     std::unique_ptr<HVCanvasContainer> mContainer;
 };
 
@@ -193,13 +203,6 @@ TEST_F(SpriteKindsTest, AButtonPressedThroughTheViewIsReleasedWhereverThePointer
 {
     mContainer->resize(400, 150);
     mContainer->show();
-    QWidget* viewport = mContainer->getCanvasView()->viewport();
-    const auto send = [viewport](QEvent::Type type, QPoint at) {
-        const QPointF point(at);
-        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent event(type, point, point, viewport->mapToGlobal(point), Qt::LeftButton, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(viewport, &event);
-    };
     const struct {
         const char* name;
         QPoint releasedAt;
@@ -216,14 +219,76 @@ TEST_F(SpriteKindsTest, AButtonPressedThroughTheViewIsReleasedWhereverThePointer
         other.placeAt(0, 110, 10, 0);
         std::vector<std::string> texts;
         recordButtons(mContainer.get(), texts);
-        send(QEvent::MouseButtonPress, {15, 12});
+        sendToView(QEvent::MouseButtonPress, {15, 12});
         EXPECT_TRUE(pressed.isSelected());
-        send(QEvent::MouseButtonRelease, each.releasedAt);
+        sendToView(QEvent::MouseButtonRelease, each.releasedAt);
         EXPECT_EQ(texts, (std::vector<std::string>{"pressed 3 9", "released 3 9"}));
         EXPECT_FALSE(pressed.isSelected());
         EXPECT_FALSE(other.isSelected());
         QObject::disconnect(mContainer.get(), nullptr, nullptr, nullptr);
     }
+}
+
+// A receiver of a button's signals may delete the button (a click that
+// rebuilds the canvas): the release still reports all it saw and reads
+// nothing of the deleted button.
+TEST_F(SpriteKindsTest, AButtonDeletedByAReceiverOfItsReleaseStillReportsTheRelease)
+{
+    const QPointF inside(15, 12);
+    const std::vector<std::string> released = {"pressed 3 9", "released 3 9", "clicked 3 9", "toggled 3 9 on",
+                                               "state 3 9 1"};
+    for (const std::string& deletingSignal : {"released", "clicked", "toggled"}) {
+        SCOPED_TRACE(deletingSignal);
+        auto* button = new HVButtonSprite(mContainer.get(), nullptr, 3);
+        button->loadPixmaps("button", HVPixmapFactory::kGeneralImage);
+        button->setButtonID(9);
+        button->setToggleButton(true);
+        button->placeAt(0, 10, 10, 0);
+        std::vector<std::string> texts;
+        recordButtons(mContainer.get(), texts);
+        const auto deleteButton = [&button] {
+            delete button;
+            button = nullptr;
+        };
+        if (deletingSignal == "released")
+            QObject::connect(mContainer.get(), &HVCanvasContainer::buttonReleased, deleteButton);
+        else if (deletingSignal == "clicked")
+            QObject::connect(mContainer.get(), &HVCanvasContainer::buttonClicked, deleteButton);
+        else
+            QObject::connect(mContainer.get(), &HVCanvasContainer::buttonToggled, deleteButton);
+        QMouseEvent press(QEvent::MouseButtonPress, inside, inside, inside, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        button->mousePress(&press);
+        QMouseEvent release(QEvent::MouseButtonRelease, inside, inside, inside, Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        button->mouseRelease(&release);
+        EXPECT_EQ(button, nullptr);
+        EXPECT_EQ(texts, released);
+        QObject::disconnect(mContainer.get(), nullptr, nullptr, nullptr);
+    }
+}
+
+// A receiver of a press may delete what was pressed: the view then keeps no
+// pressed button or item to give the release to.
+TEST_F(SpriteKindsTest, AButtonDeletedByAReceiverOfItsPressGetsNoRelease)
+{
+    mContainer->resize(400, 150);
+    mContainer->show();
+    auto* button = new HVButtonSprite(mContainer.get(), nullptr, 3);
+    button->loadPixmaps("button", HVPixmapFactory::kGeneralImage);
+    button->setButtonID(9);
+    button->placeAt(0, 10, 10, 0);
+    std::vector<std::string> texts;
+    recordButtons(mContainer.get(), texts);
+    QObject::connect(mContainer.get(), &HVCanvasContainer::buttonPressed, [&button] {
+        delete button;
+        button = nullptr;
+    });
+    sendToView(QEvent::MouseButtonPress, {15, 12});
+    EXPECT_EQ(button, nullptr);
+    sendToView(QEvent::MouseButtonRelease, {300, 90});
+    EXPECT_EQ(texts, (std::vector<std::string>{"pressed 3 9"}));
+    QObject::disconnect(mContainer.get(), nullptr, nullptr, nullptr);
 }
 
 TEST_F(SpriteKindsTest, AButtonShowsItsPictureForItsState)
