@@ -383,10 +383,11 @@ void VXDeckBuilderController::updateDeckContainerTitle()
     std::vector<int> elements;
     if (deck)
         deck->getAllElementIDs(elements);
+    // Both places filled at once: the name is the player's text, and a "%2"
+    // in it would take the count in a second fill.
     screen()->deckPanel()->setTitleText(elements.empty() ? deckBuilderTr("%1 loaded").arg(shown)
                                                          : deckBuilderTr("%1 loaded (%2 Cards)")
-                                                               .arg(shown)
-                                                               .arg(elements.size()));
+                                                               .arg(shown, QString::number(elements.size())));
 }
 
 #include "moc_vxdeckbuildercontroller.cpp"

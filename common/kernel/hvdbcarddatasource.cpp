@@ -4,6 +4,7 @@
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvdatasourcehelper.h"
 #include "common/kernel/hvsettings.h"
+#include "common/kernel/textcleaning.h"
 #include "common/property/archetype.h"
 #include "common/property/archetypedb.h"
 #include "common/property/collectiondata.h"
@@ -184,7 +185,13 @@ void HVDBCardDataSource::fillTableCell(int row, int elementId, int key, bool reb
 void HVDBCardDataSource::updateSummary()
 {
     const QString pattern = showsProducts() ? dbTr("%1\n(%2 Cards and Products)") : dbTr("%1\n(%2 Cards)");
-    QString name = mCollection ? QString::fromStdString(mCollection->getCollectionName()) : QString();
+    // The panel titles that show the summary read it as the text engine's
+    // markup, and the name may hold another player's name (their trade
+    // collection is named after them): its brackets are shown as they stand,
+    // not read as tags.
+    QString name;
+    if (mCollection)
+        name = escapeEngineMarkup(QString::fromStdString(mCollection->getCollectionName()));
     const std::pair<const char*, const char*> endings[] = {
         {"'s Online Collection", "%1's Online Collection"},
         {"'s Trade Collection", "%1's Trade Collection"},

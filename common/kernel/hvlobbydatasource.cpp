@@ -8,6 +8,7 @@
 #include "common/client/clientapplication.h"
 #include "common/kernel/hvsettings.h"
 #include "common/kernel/hvsettingsobserver.h"
+#include "common/kernel/textcleaning.h"
 #include "common/lobby/lobby.h"
 #include "common/networking/lobbyservice.h"
 #include "common/sort/sortservice.h"
@@ -355,7 +356,9 @@ void HVLobbyDataSource::updateSummary()
     QString text = tr("Matches: %1 Users: %2").arg(lobby->getChildCount()).arg(members.size());
     ValueData title;
     if (lobby->isLeague() && lobby->getProperty(1, Lobby::kTitleKey, title) && title.isStringValue())
-        text = QString::fromStdString(title.getValueAsString()) + ": " + text;
+        // The panel title reads the summary as the text engine's markup; the
+        // service's title is shown as it stands, its brackets no tags.
+        text = escapeEngineMarkup(QString::fromStdString(title.getValueAsString())) + ": " + text;
     setSummaryText(text);
 }
 

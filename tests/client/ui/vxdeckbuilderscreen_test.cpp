@@ -87,6 +87,9 @@ TEST_F(DeckBuilderScreenTest, RaceCardsTitleAndTrackerFollowTheDeckThroughSaveAn
     EXPECT_EQ(mScreen->deckPanel()->titleText(), "Twenty-one charac... loaded (3 Cards)");
     controller()->setDeckTitle("Exactly twenty chars", false);
     EXPECT_EQ(mScreen->deckPanel()->titleText(), "Exactly twenty chars loaded (3 Cards)");
+    // A place marker in the deck's name is the player's text, not the count's place.
+    controller()->setDeckTitle("Deck %2", false);
+    EXPECT_EQ(mScreen->deckPanel()->titleText(), "Deck %2 loaded (3 Cards)");
 
     QTemporaryDir directory;
     const QString path = directory.filePath("ferrier.vxk");

@@ -204,6 +204,34 @@ TEST_F(DataSourceTest, ATableGetsOneRowPerElement)
     EXPECT_EQ(tables.table()->horizontalHeaderItem(1)->text(), "Count");
 }
 
+// A changed element refreshes its own cell at once; one the table has no row
+// for yet comes in with the rebuild of the next pass.
+TEST_F(DataSourceTest, AChangedElementRefreshesItsCellOrBringsItsRowNextPass)
+{
+    HVTableContainer tables(nullptr);
+    tables.setDataSource(mSource.get());
+    mSource->addColumn(&tables, 100, 0, "Name");
+    mSource->addColumn(&tables, 200, 1, "Count");
+    mSource->mElements = {{5, {1, 1}}, {9, {1, 1}}};
+    tables.rebuild();
+    processEvents();
+    HVTable* table = tables.table();
+    for (const auto& [row, column] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{1, 1}})
+        table->item(row, column)->setText("stale");
+    mSource->updateElement(9, 100);
+    EXPECT_EQ(table->item(1, 0)->text(), "9:100");
+    EXPECT_EQ(table->item(1, 1)->text(), "stale");
+    EXPECT_EQ(table->item(0, 0)->text(), "stale");
+
+    mSource->mElements.push_back({7, {1, 1}});
+    mSource->updateElement(7, 200);
+    EXPECT_EQ(table->rowCount(), 2);
+    processEvents();
+    ASSERT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(mSource->rowForElement(7), 2);
+    EXPECT_EQ(table->item(2, 1)->text(), "7:200");
+}
+
 TEST_F(DataSourceTest, MovingAColumnRenumbersTheOthers)
 {
     const struct {

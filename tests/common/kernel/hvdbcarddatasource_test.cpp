@@ -332,6 +332,8 @@ TEST_F(DBCardDataSourceTest, SummaryNamesTheCollectionAndItsTotal)
         {"Binder's Online Collection Two", false, "Binder's Online Collection Two\n(5 cartes)"},
         // A place marker in the name is the player's text, not the total's place.
         {"Kim%1's Online Collection", false, "Collection en ligne de Kim%1\n(5 cartes)"},
+        // Nor is a bracket in it a tag of the panel title that shows the summary.
+        {"<b>Kim</b>'s Trade Collection", false, "Echange de &lt;b&gt;Kim&lt;/b&gt;\n(5 cartes)"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);

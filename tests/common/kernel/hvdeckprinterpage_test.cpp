@@ -152,6 +152,16 @@ TEST_F(DeckPrinterPageTest, LinesFillTheLeftColumnThenTheRightThenANewPage)
     EXPECT_EQ(record.texts[0].text, "Title");
     EXPECT_EQ(record.texts[0].baseline.x(), 72);
     EXPECT_EQ(record.texts[1].text, " Cards (%1 cards)");
+    // The title, the heading and the first line, each a line spacing and its
+    // gap below the one before, in their own fonts.
+    QFont titleFont("Arial", 12);
+    titleFont.setWeight(QFont::Black);
+    QFont headingFont("Arial", 9);
+    headingFont.setWeight(QFont::Bold);
+    const int headingTop = 136 + QFontMetrics(titleFont, &mDevice).lineSpacing() + 10;
+    EXPECT_EQ(boxTop(record.texts[0], titleFont), 136);
+    EXPECT_EQ(boxTop(record.texts[1], headingFont), headingTop);
+    EXPECT_EQ(boxTop(record.texts[2], lineFont), headingTop + QFontMetrics(headingFont, &mDevice).lineSpacing() + 10);
     const DrawnText* firstRight = nullptr;
     const DrawnText* firstOnNextPage = nullptr;
     for (qsizetype i = 2; i < record.texts.size(); ++i) {

@@ -309,6 +309,9 @@ TEST_F(LobbySourceTest, TheSummaryCountsMatchesAndUsers)
     league->addMember(71, kPlayerRole);
     Lobby* untitled = registered(9, Lobby::kLeagueType);
     untitled->setFirstSetProperty(Lobby::kTitleKey, integerValue(5));
+    // The title comes from the service: the match panel's title shows its
+    // brackets, it reads no tags of it.
+    registered(10, Lobby::kLeagueType)->setFirstSetProperty(Lobby::kTitleKey, stringValue("<i>Cup</i>"));
     const struct {
         int32_t lobby;
         const char* summary;
@@ -316,6 +319,7 @@ TEST_F(LobbySourceTest, TheSummaryCountsMatchesAndUsers)
         {kRoomID, "Matches: 3 Users: 2"},
         {8, "Spring League: Matches: 0 Users: 1"},
         {9, "Matches: 0 Users: 0"},
+        {10, "&lt;i&gt;Cup&lt;/i&gt;: Matches: 0 Users: 0"},
     };
     for (const auto& each : cases) {
         HVLobbyDataSource source(nullptr, "lobbySource");
