@@ -40,6 +40,10 @@ TEST_F(SortValuesTest, ComputedKeysReadTheFirstSet)
     room->setFirstSetProperty(4005, integerListValue({3, 2}));
     room->setFirstSetProperty(4006, stringValue("Friday Duels"));
     room->setFirstSetProperty(4017, integerValue(11));
+    room->setFirstSetProperty(4007, integerValue(3));
+    room->setFirstSetProperty(4008, integerValue(6));
+    room->setFirstSetProperty(4009, integerValue(5));
+    room->setFirstSetProperty(4010, integerValue(2));
     room->addMember(70, kPlayerRole);
     Lobby* kind = registered(4, Lobby::kTournamentKindType);
     kind->setFirstSetProperty(4006, stringValue("t"));
@@ -65,6 +69,9 @@ TEST_F(SortValuesTest, ComputedKeysReadTheFirstSet)
         {room, 4024, true, stringValue("orla vance")}, {list, 4020, false, kUntouched},
         {room, 4025, true, integerValue(11)},     {room, 4030, true, integerValue(1)},
         {room, 4031, true, stringValue("friday duels")}, {kind, 4024, false, kUntouched},
+        {room, 4020, true, integerValue(5)},      {room, 4022, true, integerValue(6)},
+        {room, 4023, true, integerValue(3)},      {room, 4027, true, integerValue(2)},
+        {kind, 4022, false, kUntouched},
     };
     for (const Case& c : cases) {
         ValueData value(kUntouched);

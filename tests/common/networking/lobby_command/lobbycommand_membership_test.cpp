@@ -85,6 +85,54 @@ TEST_F(MembershipTest, EveryClassRoundTripsAndFailsWhenCut)
     EXPECT_EQ(text, "Change Lobby display Lobby Command\nAccountID: 0\nGroup ID: 7\n");
 }
 
+// Each class's fields follow its three headers and the account id in the
+// order of the wire; a read of those bytes writes them again unchanged.
+TEST_F(MembershipTest, EachClassIsItsBytesOnTheWire)
+{
+    LobbyCommand_Join join;
+    join.setAccountID(5);
+    join.setGroupID(7);
+    join.setRole(2);
+    join.setPassword("pw");
+    join.addEntryFeeChoice(4);
+    LobbyCommand_BulkJoin bulkJoin;
+    bulkJoin.setAccountID(5);
+    bulkJoin.setGroupID(7);
+    bulkJoin.addMember(kPlayerRole, 12);
+    bulkJoin.addMember(kGeneralRole, 11);
+    bulkJoin.addMember(kPlayerRole, 13);
+    LobbyCommand_ChangeStatus status;
+    status.setAccountID(5);
+    status.setStatus(3);
+    LobbyCommand_ChangeBulkStatus bulkStatus;
+    bulkStatus.addStatus(8, 2);
+    LobbyCommand_ChangeLobbyDisplay display;
+    display.setAccountID(5);
+    display.setGroupID(7);
+    const struct {
+        const NetworkCommand& command;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        // Group 7, role 2, the password "pw", one entry-fee choice 4.
+        {join, {0x2C, 0x05, 0x03, 0x2C, 0x05, 0x03, 0x2C, 0x05, 0x03, 0x05, 0x07, 0x02, 0x02, 'p', 'w', 0x00, 0x01,
+                0x04}},
+        // The five roles in order (11 general; 12 and 13 players), then group 7.
+        {bulkJoin, {0x2A, 0x06, 0x01, 0x2A, 0x06, 0x01, 0x2A, 0x06, 0x01, 0x05, 0x01, 0x0B, 0x02, 0x0C, 0x0D, 0x00,
+                    0x00, 0x00, 0x07}},
+        {status, {0x29, 0x08, 0x01, 0x29, 0x08, 0x01, 0x29, 0x08, 0x01, 0x05, 0x03}},
+        // The account ids, then the statuses.
+        {bulkStatus, {0x27, 0x11, 0x01, 0x27, 0x11, 0x01, 0x27, 0x11, 0x01, 0x00, 0x01, 0x08, 0x01, 0x02}},
+        {display, {0x23, 0x12, 0x01, 0x23, 0x12, 0x01, 0x23, 0x12, 0x01, 0x05, 0x07}},
+    };
+    for (const auto& [command, bytes] : cases) {
+        SCOPED_TRACE(command.getClassName());
+        EXPECT_EQ(archiveBytes(command), bytes);
+        const std::unique_ptr<NetworkCommand> read = readAs(command.getClassID(), bytes);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(archiveBytes(*read), bytes);
+    }
+}
+
 TEST_F(MembershipTest, AVersionOneJoinReadsWithoutPasswordOrChoices)
 {
     BinaryStream older;
@@ -125,6 +173,8 @@ TEST_F(MembershipTest, JoinFilesTheAccountAndRoleZeroMeansGeneral)
     EXPECT_TRUE(mine.execute());
     EXPECT_EQ(ClientApplication::instance()->getLobby(), mRoom.get());
     EXPECT_EQ(mRoom->getRoleOfAccount(5), kObserverRole);
+    // The user's own join shows the group; it files no last group.
+    EXPECT_FALSE(ClientApplication::instance()->getCurrentAccount()->getPropertySet().hasProperty(4030));
 }
 
 TEST_F(MembershipTest, JoiningAnAbsentGroupFailsForTheUserAndIsLoggedForOthers)
