@@ -403,6 +403,27 @@ TEST_F(HierarchyTest, AnUnregisteredCopyLeavesTheRegisteredGroupAlone)
     EXPECT_EQ(room->getChildCount(), 1);
 }
 
+// A copy carried under a registered group's id, or the id of the group
+// around it, files that group among its own children; deleting the group
+// deletes it once.
+TEST_F(HierarchyTest, AGroupFiledAmongItsOwnChildrenIsDeletedOnce)
+{
+    Lobby* room = registered(1);
+    Lobby* match = registered<Match>(3);
+    match->setContainer(room);
+    Lobby roomCopy;
+    roomCopy.setGroupID(1);
+    Match matchCopy;
+    matchCopy.setGroupID(3);
+    room->addChild(&roomCopy);
+    match->addChild(&roomCopy);
+    match->addChild(&matchCopy);
+    EXPECT_EQ(room->getChildCount(), 2);
+    delete room;
+    EXPECT_EQ(LobbyService::instance()->getLobby(1), nullptr);
+    EXPECT_EQ(LobbyService::instance()->getLobby(3), nullptr);
+}
+
 TEST_F(HierarchyTest, SettingTheContainerTwiceIsRefused)
 {
     Lobby* lobby = registered(3);
