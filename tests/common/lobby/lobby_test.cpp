@@ -424,6 +424,21 @@ TEST_F(HierarchyTest, AGroupFiledAmongItsOwnChildrenIsDeletedOnce)
     EXPECT_EQ(LobbyService::instance()->getLobby(3), nullptr);
 }
 
+// Groups read from outside may name each other as containers; filing a
+// child under one of them still ends.
+TEST_F(HierarchyTest, ContainersThatNameEachOtherStillTakeAChild)
+{
+    Lobby* first = registered(10);
+    Lobby* second = registered(11);
+    first->setContainingGroupID(11);
+    second->setContainingGroupID(10);
+    Lobby* child = registered(12);
+    first->addChild(child);
+    std::vector<int32_t> children;
+    first->getChildIDs(Lobby::kGeneralRoomType, children);
+    EXPECT_EQ(children, std::vector<int32_t>{12});
+}
+
 TEST_F(HierarchyTest, SettingTheContainerTwiceIsRefused)
 {
     Lobby* lobby = registered(3);
