@@ -172,6 +172,13 @@ TEST_F(JoinCheckTest, EachRuleRefusesWithItsText)
         {"buddies only",
          [](JoinCheckTest& t) { t.mMatch->setFirstSetProperty(4005, integerListValue({1})); },
          "This match is for buddies only."},
+        // The host's rules need a host: a match without players has none.
+        {"buddies only without players",
+         [](JoinCheckTest& t) {
+             t.mMatch->removeMember(20);
+             t.mMatch->setFirstSetProperty(4005, integerListValue({1, 4}));
+         },
+         "unchanged"},
         {"options that are no list",
          [](JoinCheckTest& t) { t.mMatch->setFirstSetProperty(4005, integerValue(1)); }, "unchanged"},
         {"a buddy",
