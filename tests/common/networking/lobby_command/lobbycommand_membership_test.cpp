@@ -86,8 +86,9 @@ TEST_F(MembershipTest, EveryClassRoundTripsAndFailsWhenCut)
 }
 
 // Each class's fields follow its three headers and the account id in the
-// order of the wire; a read of those bytes writes them again unchanged.
-TEST_F(MembershipTest, EachClassIsItsBytesOnTheWire)
+// order of the wire; a read of those bytes writes them again unchanged. The
+// network log's text of each.
+TEST_F(MembershipTest, EachClassIsItsBytesOnTheWireAndDescribesItself)
 {
     LobbyCommand_Join join;
     join.setAccountID(5);
@@ -112,21 +113,29 @@ TEST_F(MembershipTest, EachClassIsItsBytesOnTheWire)
     const struct {
         const NetworkCommand& command;
         std::vector<uint8_t> bytes;
+        std::string text;
     } cases[] = {
         // Group 7, role 2, the password "pw", one entry-fee choice 4.
         {join, {0x2C, 0x05, 0x03, 0x2C, 0x05, 0x03, 0x2C, 0x05, 0x03, 0x05, 0x07, 0x02, 0x02, 'p', 'w', 0x00, 0x01,
-                0x04}},
+                0x04},
+         "Join Lobby Command\nAccountID: 5\nGroupID: 7\nRoleType: 2\n"},
         // The five roles in order (11 general; 12 and 13 players), then group 7.
         {bulkJoin, {0x2A, 0x06, 0x01, 0x2A, 0x06, 0x01, 0x2A, 0x06, 0x01, 0x05, 0x01, 0x0B, 0x02, 0x0C, 0x0D, 0x00,
-                    0x00, 0x00, 0x07}},
-        {status, {0x29, 0x08, 0x01, 0x29, 0x08, 0x01, 0x29, 0x08, 0x01, 0x05, 0x03}},
+                    0x00, 0x00, 0x07},
+         "Bulk Join Lobby Command\nAccountID: 5\nGroup ID: 7\nAccountID: 11, role: 1\nAccountID: 12, role: 2\n"
+         "AccountID: 13, role: 2\n"},
+        {status, {0x29, 0x08, 0x01, 0x29, 0x08, 0x01, 0x29, 0x08, 0x01, 0x05, 0x03},
+         "Change Status Lobby Command\nAccountID: 5\nLobby Status: 3\n"},
         // The account ids, then the statuses.
-        {bulkStatus, {0x27, 0x11, 0x01, 0x27, 0x11, 0x01, 0x27, 0x11, 0x01, 0x00, 0x01, 0x08, 0x01, 0x02}},
-        {display, {0x23, 0x12, 0x01, 0x23, 0x12, 0x01, 0x23, 0x12, 0x01, 0x05, 0x07}},
+        {bulkStatus, {0x27, 0x11, 0x01, 0x27, 0x11, 0x01, 0x27, 0x11, 0x01, 0x00, 0x01, 0x08, 0x01, 0x02},
+         "Change Bulk Status Lobby Command\nAccountID: 0\n"},
+        {display, {0x23, 0x12, 0x01, 0x23, 0x12, 0x01, 0x23, 0x12, 0x01, 0x05, 0x07},
+         "Change Lobby display Lobby Command\nAccountID: 5\nGroup ID: 7\n"},
     };
-    for (const auto& [command, bytes] : cases) {
+    for (const auto& [command, bytes, text] : cases) {
         SCOPED_TRACE(command.getClassName());
         EXPECT_EQ(archiveBytes(command), bytes);
+        EXPECT_EQ(describedText(command), text);
         const std::unique_ptr<NetworkCommand> read = readAs(command.getClassID(), bytes);
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(archiveBytes(*read), bytes);
