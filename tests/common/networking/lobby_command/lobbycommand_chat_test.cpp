@@ -146,13 +146,8 @@ TEST_F(ChatCommandTest, EachNoticeIsItsBytesOnTheWire)
         {concede, {0x00}},
     };
     for (const auto& [command, fields] : cases) {
-        SCOPED_TRACE(command.getClassName());
         command.setAccountID(kMe);
-        const std::vector<uint8_t> bytes = headers(command.getClassID(), 1, 3) + std::vector<uint8_t>{0x05} + fields;
-        EXPECT_EQ(archiveBytes(command), bytes);
-        const std::unique_ptr<NetworkCommand> read = readAs(command.getClassID(), bytes);
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(archiveBytes(*read), bytes);
+        expectWrittenAs(command, headers(command.getClassID(), 1, 3) + std::vector<uint8_t>{0x05} + fields);
     }
 }
 

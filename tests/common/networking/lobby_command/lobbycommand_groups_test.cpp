@@ -108,12 +108,8 @@ TEST_F(GroupCommandsTest, EachClassIsItsBytesOnTheWireAndDescribesItself)
          "Configure Group Lobby Command\nAccountID: 5\n"},
     };
     for (const auto& [command, bytes, text] : cases) {
-        SCOPED_TRACE(command.getClassName());
-        EXPECT_EQ(archiveBytes(command), bytes);
+        expectWrittenAs(command, bytes);
         EXPECT_EQ(describedText(command), text);
-        const std::unique_ptr<NetworkCommand> read = readAs(command.getClassID(), bytes);
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(archiveBytes(*read), bytes);
     }
 }
 

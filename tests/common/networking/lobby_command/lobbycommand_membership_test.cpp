@@ -133,12 +133,8 @@ TEST_F(MembershipTest, EachClassIsItsBytesOnTheWireAndDescribesItself)
          "Change Lobby display Lobby Command\nAccountID: 5\nGroup ID: 7\n"},
     };
     for (const auto& [command, bytes, text] : cases) {
-        SCOPED_TRACE(command.getClassName());
-        EXPECT_EQ(archiveBytes(command), bytes);
+        expectWrittenAs(command, bytes);
         EXPECT_EQ(describedText(command), text);
-        const std::unique_ptr<NetworkCommand> read = readAs(command.getClassID(), bytes);
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(archiveBytes(*read), bytes);
     }
 }
 

@@ -130,13 +130,8 @@ TEST_F(LoginCommandTest, ArchivesCarryThreeHeadersBeforeTheFields)
         // The map {2: 5}, then the locale.
         {&guest, loginHeaders(323, 2) + Bytes{0x01, 0x02, 0x05, 0x02, 'e', 'n', 0x00}},
     };
-    for (const auto& [command, bytes] : cases) {
-        SCOPED_TRACE(command->getClassName());
-        EXPECT_EQ(archiveBytes(*command), bytes);
-        const std::unique_ptr<NetworkCommand> read = readAs(command->getClassID(), bytes);
-        ASSERT_NE(read, nullptr);
-        EXPECT_EQ(archiveBytes(*read), bytes);
-    }
+    for (const auto& [command, bytes] : cases)
+        expectWrittenAs(*command, bytes);
 }
 
 TEST_F(LoginCommandTest, EveryLoginCommandRoundTripsThroughTheFactory)
