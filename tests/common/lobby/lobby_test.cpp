@@ -446,6 +446,18 @@ TEST_F(HierarchyTest, ContainersThatNameEachOtherStillTakeAChild)
     EXPECT_EQ(children, std::vector<int32_t>{12});
 }
 
+TEST_F(HierarchyTest, AMovedGroupLeavesItsOldContainer)
+{
+    Lobby* first = registered(1);
+    Lobby* second = registered(2);
+    auto* match = registered<Match>(3);
+    match->setContainer(first);
+    match->setContainer(second);
+    EXPECT_EQ(first->getChildCount(), 0);
+    EXPECT_EQ(second->getChildCount(), 1);
+    EXPECT_EQ(match->getContainer(), second);
+}
+
 TEST_F(HierarchyTest, SettingTheContainerTwiceIsRefused)
 {
     Lobby* lobby = registered(3);
