@@ -386,6 +386,10 @@ void Lobby::deleteChildren()
     for (const auto& [type, groupIDs] : children) {
         for (const int32_t groupID : groupIDs) {
             Lobby* child = LobbyService::instance()->getLobby(groupID);
+            // A copy of this lobby or of one around it, filed as a child
+            // under the same id (a group an add-groups command carries
+            // again), names a lobby being destroyed: deleting it would
+            // delete that lobby twice.
             if (child && child != this && !child->isAncestorOf(*this))
                 delete child;
         }

@@ -40,6 +40,10 @@ TEST_F(SortValuesTest, ComputedKeysReadTheFirstSet)
     room->setFirstSetProperty(4005, integerListValue({3, 2}));
     room->setFirstSetProperty(4006, stringValue("Friday Duels"));
     room->setFirstSetProperty(4017, integerValue(11));
+    room->setFirstSetProperty(4007, integerValue(3));
+    room->setFirstSetProperty(4008, integerValue(6));
+    room->setFirstSetProperty(4009, integerValue(5));
+    room->setFirstSetProperty(4010, integerValue(2));
     room->addMember(70, kPlayerRole);
     Lobby* kind = registered(4, Lobby::kTournamentKindType);
     kind->setFirstSetProperty(4006, stringValue("t"));
@@ -65,6 +69,9 @@ TEST_F(SortValuesTest, ComputedKeysReadTheFirstSet)
         {room, 4024, true, stringValue("orla vance")}, {list, 4020, false, kUntouched},
         {room, 4025, true, integerValue(11)},     {room, 4030, true, integerValue(1)},
         {room, 4031, true, stringValue("friday duels")}, {kind, 4024, false, kUntouched},
+        {room, 4020, true, integerValue(5)},      {room, 4022, true, integerValue(6)},
+        {room, 4023, true, integerValue(3)},      {room, 4027, true, integerValue(2)},
+        {kind, 4022, false, kUntouched},
     };
     for (const Case& c : cases) {
         ValueData value(kUntouched);
@@ -165,6 +172,13 @@ TEST_F(JoinCheckTest, EachRuleRefusesWithItsText)
         {"buddies only",
          [](JoinCheckTest& t) { t.mMatch->setFirstSetProperty(4005, integerListValue({1})); },
          "This match is for buddies only."},
+        // The host's rules need a host: a match without players has none.
+        {"buddies only without players",
+         [](JoinCheckTest& t) {
+             t.mMatch->removeMember(20);
+             t.mMatch->setFirstSetProperty(4005, integerListValue({1, 4}));
+         },
+         "unchanged"},
         {"options that are no list",
          [](JoinCheckTest& t) { t.mMatch->setFirstSetProperty(4005, integerValue(1)); }, "unchanged"},
         {"a buddy",
@@ -394,6 +408,54 @@ TEST_F(HierarchyTest, AnUnregisteredCopyLeavesTheRegisteredGroupAlone)
     EXPECT_EQ(LobbyService::instance()->getLobby(3), match);
     EXPECT_NE(LobbyService::instance()->getLobby(4), nullptr);
     EXPECT_EQ(room->getChildCount(), 1);
+}
+
+// A copy carried under a registered group's id, or the id of the group
+// around it, files that group among its own children; deleting the group
+// deletes it once.
+TEST_F(HierarchyTest, AGroupFiledAmongItsOwnChildrenIsDeletedOnce)
+{
+    Lobby* room = registered(1);
+    Lobby* match = registered<Match>(3);
+    match->setContainer(room);
+    Lobby roomCopy;
+    roomCopy.setGroupID(1);
+    Match matchCopy;
+    matchCopy.setGroupID(3);
+    room->addChild(&roomCopy);
+    match->addChild(&roomCopy);
+    match->addChild(&matchCopy);
+    EXPECT_EQ(room->getChildCount(), 2);
+    delete room;
+    EXPECT_EQ(LobbyService::instance()->getLobby(1), nullptr);
+    EXPECT_EQ(LobbyService::instance()->getLobby(3), nullptr);
+}
+
+// Groups read from outside may name each other as containers; filing a
+// child under one of them still ends.
+TEST_F(HierarchyTest, ContainersThatNameEachOtherStillTakeAChild)
+{
+    Lobby* first = registered(10);
+    Lobby* second = registered(11);
+    first->setContainingGroupID(11);
+    second->setContainingGroupID(10);
+    Lobby* child = registered(12);
+    first->addChild(child);
+    std::vector<int32_t> children;
+    first->getChildIDs(Lobby::kGeneralRoomType, children);
+    EXPECT_EQ(children, std::vector<int32_t>{12});
+}
+
+TEST_F(HierarchyTest, AMovedGroupLeavesItsOldContainer)
+{
+    Lobby* first = registered(1);
+    Lobby* second = registered(2);
+    auto* match = registered<Match>(3);
+    match->setContainer(first);
+    match->setContainer(second);
+    EXPECT_EQ(first->getChildCount(), 0);
+    EXPECT_EQ(second->getChildCount(), 1);
+    EXPECT_EQ(match->getContainer(), second);
 }
 
 TEST_F(HierarchyTest, SettingTheContainerTwiceIsRefused)

@@ -40,6 +40,17 @@ inline std::unique_ptr<NetworkCommand> readAs(int32_t classID, const std::vector
     return command && command->reconstructComponentFromData(stream) ? std::move(command) : nullptr;
 }
 
+// The command is written as the bytes, and the command read from them
+// writes them again.
+inline void expectWrittenAs(const NetworkCommand& command, const std::vector<uint8_t>& bytes)
+{
+    SCOPED_TRACE(command.getClassName());
+    EXPECT_EQ(archiveBytes(command), bytes);
+    const std::unique_ptr<NetworkCommand> read = readAs(command.getClassID(), bytes);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(archiveBytes(*read), bytes);
+}
+
 // Every shorter prefix of the bytes fails to read as the class.
 inline void expectEveryTruncationFails(int32_t classID, const std::vector<uint8_t>& bytes)
 {

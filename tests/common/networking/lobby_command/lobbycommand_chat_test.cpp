@@ -100,6 +100,57 @@ TEST_F(ChatCommandTest, EveryCommandRoundTripsAndDescribesItself)
     }
 }
 
+// After the three headers and the account id (here 5), each class's fields
+// in the order of the wire; a read of those bytes writes them again.
+TEST_F(ChatCommandTest, EachNoticeIsItsBytesOnTheWire)
+{
+    LobbyCommand_SendText text;
+    text.setGroupID(7);
+    text.setTargetUserID(9);
+    text.setTextDisposition(LobbyCommand_SendText::kWhisperDisposition);
+    text.setText("hi");
+    LobbyCommand_SendPingDenial denial;
+    denial.setTargetUserID(9);
+    denial.setReason("no");
+    LobbyCommand_SetFlag flag;
+    flag.setFlag(3);
+    LobbyCommand_InfoEnumMessage info;
+    info.setMessage(6);
+    LobbyCommand_GameServiceError error;
+    error.setGroupID(7);
+    error.setType(LobbyCommand_GameServiceError::kLoginError);
+    error.setExplanation("x");
+    LobbyCommand_DisplayStats stats;
+    stats.setGroupID(6);
+    stats.setTournamentID(4);
+    stats.setRound(2);
+    stats.addStanding(8, 9, 3);
+    stats.setMessage(5);
+    stats.setDuration(7);
+    stats.setMessageArg("a");
+    LobbyCommand_Concede concede;
+    const struct {
+        LobbyCommand& command;
+        std::vector<uint8_t> fields;
+    } cases[] = {
+        // Group 7, target 9, disposition 3, the text.
+        {text, {0x07, 0x09, 0x03, 0x02, 'h', 'i', 0x00}},
+        {denial, {0x09, 0x02, 'n', 'o', 0x00}},
+        {flag, {0x03}},
+        // Notice 6, both arguments absent.
+        {info, {0x06, 0x01, 0x01}},
+        {error, {0x07, 0x03, 0x01, 'x', 0x00}},
+        // Group 6, tournament 4, round 2, one standing (8 against 9, 3
+        // points), notice 5, 7 seconds, the notice's argument.
+        {stats, {0x06, 0x04, 0x02, 0x01, 0x08, 0x09, 0x03, 0x05, 0x07, 0x01, 'a', 0x00}},
+        {concede, {0x00}},
+    };
+    for (const auto& [command, fields] : cases) {
+        command.setAccountID(kMe);
+        expectWrittenAs(command, headers(command.getClassID(), 1, 3) + std::vector<uint8_t>{0x05} + fields);
+    }
+}
+
 TEST_F(ChatCommandTest, PingsCarryTheirGroupFromTheSecondVersion)
 {
     LobbyCommand_SendPing ping;

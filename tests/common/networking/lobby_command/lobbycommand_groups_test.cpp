@@ -73,6 +73,46 @@ protected:
     }
 };
 
+// After the three headers and the account id: the groups as counted
+// objects, the counted ids, or the set, its kind and the group. The network
+// log's text of each.
+TEST_F(GroupCommandsTest, EachClassIsItsBytesOnTheWireAndDescribesItself)
+{
+    Lobby group;
+    group.setGroupID(9);
+    LobbyCommand_AddGroups add;
+    add.setAccountID(5);
+    add.addLobby(&group);
+    LobbyCommand_RemoveGroups remove;
+    remove.setAccountID(5);
+    remove.setGroupIDs({10, 11});
+    LobbyCommand_ConfigureGroup configure;
+    configure.setAccountID(5);
+    configure.setPropertySetKind(3);
+    configure.setGroupID(12);
+    const struct {
+        const NetworkCommand& command;
+        std::vector<uint8_t> bytes;
+        std::string text;
+    } cases[] = {
+        // One group: the lobby's own header 103 version 3, five absent sets,
+        // five empty roles, no container, group 9, type 1, no deck, round 0
+        // and sub-state 0.
+        {add, {0x2E, 0x05, 0x01, 0x2E, 0x05, 0x01, 0x2E, 0x05, 0x01, 0x05, 0x01, 0x27, 0x06, 0x03, 0x01, 0x01, 0x01,
+               0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x09, 0x01, 0x01, 0x00, 0x00},
+         "Add Groups Lobby Command\nAccountID: 5\nGroupID: 9\n"},
+        {remove, {0x2F, 0x05, 0x01, 0x2F, 0x05, 0x01, 0x2F, 0x05, 0x01, 0x05, 0x02, 0x0A, 0x0B},
+         "Remove Groups Lobby Command\nAccountID: 5\nGroupID: 10\nGroupID: 11\n"},
+        // An empty set (header 23 version 1, no entries), kind 3, group 12.
+        {configure, {0x20, 0x06, 0x01, 0x20, 0x06, 0x01, 0x20, 0x06, 0x01, 0x05, 0x27, 0x01, 0x01, 0x00, 0x03, 0x0C},
+         "Configure Group Lobby Command\nAccountID: 5\n"},
+    };
+    for (const auto& [command, bytes, text] : cases) {
+        expectWrittenAs(command, bytes);
+        EXPECT_EQ(describedText(command), text);
+    }
+}
+
 TEST_F(GroupCommandsTest, AGroupArrivesAloneWithItsSetsAndNames)
 {
     Match match;

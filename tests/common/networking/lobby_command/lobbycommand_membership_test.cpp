@@ -85,6 +85,59 @@ TEST_F(MembershipTest, EveryClassRoundTripsAndFailsWhenCut)
     EXPECT_EQ(text, "Change Lobby display Lobby Command\nAccountID: 0\nGroup ID: 7\n");
 }
 
+// Each class's fields follow its three headers and the account id in the
+// order of the wire; a read of those bytes writes them again unchanged. The
+// network log's text of each.
+TEST_F(MembershipTest, EachClassIsItsBytesOnTheWireAndDescribesItself)
+{
+    LobbyCommand_Join join;
+    join.setAccountID(5);
+    join.setGroupID(7);
+    join.setRole(2);
+    join.setPassword("pw");
+    join.addEntryFeeChoice(4);
+    LobbyCommand_BulkJoin bulkJoin;
+    bulkJoin.setAccountID(5);
+    bulkJoin.setGroupID(7);
+    bulkJoin.addMember(kPlayerRole, 12);
+    bulkJoin.addMember(kGeneralRole, 11);
+    bulkJoin.addMember(kPlayerRole, 13);
+    LobbyCommand_ChangeStatus status;
+    status.setAccountID(5);
+    status.setStatus(3);
+    LobbyCommand_ChangeBulkStatus bulkStatus;
+    bulkStatus.addStatus(8, 2);
+    LobbyCommand_ChangeLobbyDisplay display;
+    display.setAccountID(5);
+    display.setGroupID(7);
+    const struct {
+        const NetworkCommand& command;
+        std::vector<uint8_t> bytes;
+        std::string text;
+    } cases[] = {
+        // Group 7, role 2, the password "pw", one entry-fee choice 4.
+        {join, {0x2C, 0x05, 0x03, 0x2C, 0x05, 0x03, 0x2C, 0x05, 0x03, 0x05, 0x07, 0x02, 0x02, 'p', 'w', 0x00, 0x01,
+                0x04},
+         "Join Lobby Command\nAccountID: 5\nGroupID: 7\nRoleType: 2\n"},
+        // The five roles in order (11 general; 12 and 13 players), then group 7.
+        {bulkJoin, {0x2A, 0x06, 0x01, 0x2A, 0x06, 0x01, 0x2A, 0x06, 0x01, 0x05, 0x01, 0x0B, 0x02, 0x0C, 0x0D, 0x00,
+                    0x00, 0x00, 0x07},
+         "Bulk Join Lobby Command\nAccountID: 5\nGroup ID: 7\nAccountID: 11, role: 1\nAccountID: 12, role: 2\n"
+         "AccountID: 13, role: 2\n"},
+        {status, {0x29, 0x08, 0x01, 0x29, 0x08, 0x01, 0x29, 0x08, 0x01, 0x05, 0x03},
+         "Change Status Lobby Command\nAccountID: 5\nLobby Status: 3\n"},
+        // The account ids, then the statuses.
+        {bulkStatus, {0x27, 0x11, 0x01, 0x27, 0x11, 0x01, 0x27, 0x11, 0x01, 0x00, 0x01, 0x08, 0x01, 0x02},
+         "Change Bulk Status Lobby Command\nAccountID: 0\n"},
+        {display, {0x23, 0x12, 0x01, 0x23, 0x12, 0x01, 0x23, 0x12, 0x01, 0x05, 0x07},
+         "Change Lobby display Lobby Command\nAccountID: 5\nGroup ID: 7\n"},
+    };
+    for (const auto& [command, bytes, text] : cases) {
+        expectWrittenAs(command, bytes);
+        EXPECT_EQ(describedText(command), text);
+    }
+}
+
 TEST_F(MembershipTest, AVersionOneJoinReadsWithoutPasswordOrChoices)
 {
     BinaryStream older;
@@ -125,6 +178,8 @@ TEST_F(MembershipTest, JoinFilesTheAccountAndRoleZeroMeansGeneral)
     EXPECT_TRUE(mine.execute());
     EXPECT_EQ(ClientApplication::instance()->getLobby(), mRoom.get());
     EXPECT_EQ(mRoom->getRoleOfAccount(5), kObserverRole);
+    // The user's own join shows the group; it files no last group.
+    EXPECT_FALSE(ClientApplication::instance()->getCurrentAccount()->getPropertySet().hasProperty(4030));
 }
 
 TEST_F(MembershipTest, JoiningAnAbsentGroupFailsForTheUserAndIsLoggedForOthers)

@@ -107,6 +107,31 @@ TEST_F(LoginCommandTest, ArchivesCarryThreeHeadersBeforeTheFields)
     const Bytes expected = loginHeaders(80, 5) + Bytes(std::begin(kResponse), std::end(kResponse)) +
                            Bytes{0x01, 0x01, 0x26, 0x01, 0x00, 0x00, 0x00, 0x00};
     EXPECT_EQ(archiveBytes(respond), expected);
+
+    LoginCommand_SendChallenge send;
+    send.setChallenge("c");
+    LoginCommand_Results results;
+    results.setLoginSucceeded(true);
+    results.setExplanation(3);
+    results.setAccountID(42);
+    results.setUseExplanation(true);
+    results.setServerID(1);
+    LoginCommand_DisplayMOTD motd;
+    motd.setMessageFields("f", 1, 2, "m");
+    LoginCommand_GuestLogin guest;
+    guest.setVersionEntry(2, 5);
+    guest.setLocale("en");
+    const std::pair<const NetworkCommand*, Bytes> cases[] = {
+        {&send, loginHeaders(79, 1) + Bytes{0x01, 'c', 0x00}},
+        // Succeeded, explanation 3, account 42, the explanation used, server 1.
+        {&results, loginHeaders(81, 4) + Bytes{0x01, 0x03, 0x2A, 0x02, 0x01, 0x01}},
+        // The first text, the display mode, the second number, the message.
+        {&motd, loginHeaders(309, 1) + Bytes{0x01, 'f', 0x00, 0x01, 0x02, 0x01, 'm', 0x00}},
+        // The map {2: 5}, then the locale.
+        {&guest, loginHeaders(323, 2) + Bytes{0x01, 0x02, 0x05, 0x02, 'e', 'n', 0x00}},
+    };
+    for (const auto& [command, bytes] : cases)
+        expectWrittenAs(*command, bytes);
 }
 
 TEST_F(LoginCommandTest, EveryLoginCommandRoundTripsThroughTheFactory)
