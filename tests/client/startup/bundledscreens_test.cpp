@@ -3801,3 +3801,81 @@ TEST_F(BundledScreensTest, ACardDroppedAgainIsPlayedAgainOnTheTechItReserved)
         EXPECT_EQ(player->getHolderCard()->getIntegerProperty(kReservedKeys[tech]), cost);
     }
 }
+
+// Two Ion Lance V of the player's hand played on the other side's scout,
+// as their drops on its row of the fleet panel play them: once Go has played
+// the turn out, with no other order, the first has destroyed the scout and
+// is discarded, and the second, its target gone before it was deployed, is
+// back in the hand the board shows, counted in the portrait's "Cards in
+// Hand", and the game log says why (bundled_target_gone.png). The lances are
+// put in the hand as a draw puts a card there, with the techs to pay for
+// both.
+TEST_F(BundledScreensTest, ACardWhoseTargetDiedFirstIsBackInTheHandAndTheLogSaysWhy)
+{
+    constexpr int kCardsInHandKey = 757;
+    constexpr int32_t kIonLanceV = 1000005;
+    CardList held;
+    VXGameScreen* board = modificationsBoard(held);
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    VXGame* match = source->getGame();
+    auto* player = dynamic_cast<VXPlayer*>(match->getPlayer(source->getMyPlayerID()));
+    ASSERT_NE(player, nullptr);
+    for (const int32_t tech : {VXCard::kOrderKey, VXCard::kLifeKey})
+        player->getHolderCard()->setProperty(tech, integerValue(6));
+    int lances[2] = {};
+    for (int& lance : lances) {
+        auto* card = new VXCard;
+        card->addCardToGameForPlayer(match, player->getPlayerID());
+        card->setArchetypeID(kIonLanceV);
+        card->moveTo(player->getDeploymentLimbo(), kPlayAreaContainmentType);
+        card->moveToElement(player->getPlayArea()->getHand());
+        lance = card->getElementID();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board->getHandDataSource()->spriteForElement(lance) != nullptr; }));
+    }
+    int scout = 0;
+    match->forEachPlayElement([&](PlayElement* element) {
+        const auto* card = dynamic_cast<const VXCard*>(element);
+        const auto* owner = card ? dynamic_cast<const VXPlayer*>(match->getPlayer(card->getPlayerID())) : nullptr;
+        if (scout == 0 && owner && owner != player && card->isInPlay()
+            && card->getArchetypeID() == owner->getScoutArchetypeID())
+            scout = card->getElementID();
+    });
+    ASSERT_NE(scout, 0) << "the other side starts with a scout";
+    for (const int lance : lances) {
+        ASSERT_TRUE(source->prepareCardDrag(lance));
+        ASSERT_TRUE(source->isDropTarget(scout));
+        emit board->cardPlayed(lance, scout);
+        source->finishCardDrag(lance, scout);
+        source->clearDragHints();
+        settle();
+    }
+    BoardDriver driver(*board);
+    driver.setGivesOrders(false);
+    ASSERT_TRUE(nextPlanning(*board, driver));
+    const auto* target = dynamic_cast<const Card*>(match->getPlayElement(scout));
+    EXPECT_FALSE(target->isInPlay()) << "the first lance destroyed the scout";
+    PlayerPlayArea* area = player->getPlayArea();
+    EXPECT_EQ(match->getPlayElement(lances[0])->getContainingElement(), area->getDiscardPile());
+    EXPECT_EQ(match->getPlayElement(lances[1])->getContainingElement(), area->getHand());
+    std::vector<int> shown;
+    board->getHandDataSource()->getLayoutElementIDs(shown);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), lances[1]), shown.end()) << "the hand shows the second lance";
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), lances[0]), shown.end());
+    VXPlaymatPlayer* me = source->getPlayerByPlayerID(source->getMyPlayerID());
+    ASSERT_TRUE(me && me->getAvatarButton());
+    HVCanvasView* view = source->getCanvasContainer()->getCanvasView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onView(*view, *me->getAvatarButton()).center());
+    settle();
+    VXPlayerInfoPanel* info = me->getInfoPanel();
+    ASSERT_TRUE(info && info->isVisible()) << "no info box dropped down from the portrait";
+    EXPECT_EQ(info->valueText(kCardsInHandKey).toStdString(), std::to_string(shown.size())) << "Cards in Hand";
+    std::string lanceName;
+    std::string scoutName;
+    const QString told = QString::fromStdString(
+        "* You try to deploy " + dynamic_cast<Card*>(match->getPlayElement(lances[1]))->getName(lanceName)
+        + ", but its target " + target->getName(scoutName) + " is no longer in play (card returns to hand).");
+    EXPECT_TRUE(board->getChatPanel()->chatText()->toPlainText().contains(told))
+        << board->getChatPanel()->chatText()->toPlainText().toStdString();
+    EXPECT_TRUE(saveScreenshot(board->grab().toImage(), "bundled_target_gone"));
+}
