@@ -160,13 +160,15 @@ public:
     // rules' line for a tech that is short, else that it cannot be played now.
     void reportRefusedPlay(int cardID);
     // Tells the player in the game log why the element dragged was not
-    // taken where it was dropped: a card that cannot be played on the map's
-    // element there, a second card of the turn on the black hole, a fleet
+    // taken where it was dropped: a card that cannot be played on the
+    // element there, with what it goes on (refusalCause; nothing when its
+    // own play is refused, which reportRefusedPlay tells), a second card of
+    // the turn on the black hole, a fleet
     // sent to the black hole or to a star system no lane joins to its own,
     // or one without a ship that leaves its system.
     // Nothing for a drop beside the map's elements. The source is the
-    // container the drag started in.
-    void reportRefusedDrop(int elementID, int targetID, const QObject* source);
+    // container the drag started in, under the one it was let go over.
+    void reportRefusedDrop(int elementID, int targetID, const QObject* source, const QObject* under);
     // Whether the player has queued this turn's ditch already.
     bool hasDitchedThisTurn() const;
     // False when the card has no target.
@@ -388,6 +390,13 @@ private:
     // The first unit of the fleet and its stack that the card may target,
     // else the fleet.
     int cardTargetInFleet(int fleetID) const;
+    // Why the card dragged does not go on the target, from the targets the
+    // match named for it; empty when it names none but the black hole.
+    QString refusalCause(int targetID, bool onMap) const;
+    // The kind of target the element is, of those a refusal names: its card
+    // type, 0 for any other.
+    int targetKindOf(int elementID) const;
+    QString kindName(int kind) const;
     bool offersCardActions(int elementID) const;
     IntegerList popupCandidates(int elementID) const;
     HVGenericDialog* makeAnswerDialog(const QString& title);

@@ -13,11 +13,13 @@
 #include "rules/game/vxgame.h"
 #include "rules/queuedcommands/queuedcommand_playcard.h"
 
+#include <QLocale>
 #include <QPixmap>
 #include <QTimerEvent>
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 #include <utility>
 
 namespace {
@@ -28,6 +30,14 @@ constexpr int kBackgroundID = -1;
 bool listHolds(const IntegerList& ids, int id)
 {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+// The kinds of target a refused card's line names, in the order named.
+constexpr int32_t kTargetKinds[] = {VXCard::kShipType, VXCard::kPersonaType, VXCard::kNodeType, VXCard::kGalaxyType};
+
+QString listed(const QStringList& names)
+{
+    return QLocale(QLocale::English).createSeparatedList(names);
 }
 
 } // namespace
@@ -175,7 +185,7 @@ QString VXGameDataSource::logName(int elementID) const
 // a fleet let go on a lane that passes close by a system, or a card let go
 // on the map's empty field or on a panel that takes no card, was refused
 // without a word, and the player could not tell the refusal from a fault.
-void VXGameDataSource::reportRefusedDrop(int elementID, int targetID, const QObject* source)
+void VXGameDataSource::reportRefusedDrop(int elementID, int targetID, const QObject* source, const QObject* under)
 {
     if (!mGame || mUIInteractionDisabled)
         return;
@@ -213,9 +223,67 @@ void VXGameDataSource::reportRefusedDrop(int elementID, int targetID, const QObj
         emit addGameLogText(
             tr("%1 cannot be ditched: one card a turn may be ditched, and you have ditched one this turn.")
                 .arg(logName(elementID)));
-    } else {
-        emit addGameLogText(tr("%1 cannot be played on %2.").arg(logName(elementID), logName(targetID)));
+    } else if (const QString cause = refusalCause(targetID, under == getCanvasContainer()); !cause.isEmpty()) {
+        emit addGameLogText(tr("%1 cannot be played on %2: %3").arg(logName(elementID), logName(targetID), cause));
     }
+}
+
+int VXGameDataSource::targetKindOf(int elementID) const
+{
+    const auto* card = dynamic_cast<const VXCard*>(mGame->getPlayElement(elementID));
+    for (const int32_t kind : kTargetKinds)
+        if (card && card->isCardType(kind))
+            return kind;
+    return 0;
+}
+
+QString VXGameDataSource::kindName(int kind) const
+{
+    switch (kind) {
+    case VXCard::kShipType: return tr("ships");
+    case VXCard::kPersonaType: return tr("citizens and heroes");
+    case VXCard::kNodeType: return tr("star systems");
+    default: return tr("the galaxy");
+    }
+}
+
+// The cause names what the dragged card's targets tell: the kinds of target
+// it goes on, or, where it goes on the kind dropped on, which of them it goes
+// on; that no unit of the fleet dropped on takes it; that the drop fell on a
+// fleet's marker lying over a system it goes on. Without a target other than
+// the black hole the card's own play was refused, which its own line tells.
+QString VXGameDataSource::refusalCause(int targetID, bool onMap) const
+{
+    std::set<int> kinds;
+    for (int id : mCardTargetIDs)
+        if (id != mGame->getBlackHoleID())
+            kinds.insert(targetKindOf(id));
+    kinds.erase(0);
+    if (kinds.empty())
+        return {};
+    if (const VXPlaymatFleet* fleet = getFleet(targetID)) {
+        const int systemID = fleet->getStarSystemID();
+        if (onMap && listHolds(mCardTargetIDs, systemID))
+            return tr("the drop fell on the fleet's marker, not on %1.").arg(logName(systemID));
+        if (kinds.count(VXCard::kShipType) || kinds.count(VXCard::kPersonaType))
+            return tr("no unit of that fleet can take it.");
+    } else if (const int kind = targetKindOf(targetID); kinds.count(kind)) {
+        // One name for each title: the ships of one design read alike.
+        QStringList names;
+        std::set<std::string> titles;
+        for (int id : mCardTargetIDs) {
+            std::string title;
+            const auto* card = dynamic_cast<const VXCard*>(mGame->getPlayElement(id));
+            if (id != mGame->getBlackHoleID() && targetKindOf(id) == kind && titles.insert(card->getName(title)).second)
+                names << logName(id);
+        }
+        return tr("of the %1 it goes only on %2.").arg(kindName(kind), listed(names));
+    }
+    QStringList named;
+    for (const int32_t kind : kTargetKinds)
+        if (kinds.count(kind))
+            named << kindName(kind);
+    return tr("it goes on %1.").arg(listed(named));
 }
 
 bool VXGameDataSource::hasDitchedThisTurn() const

@@ -398,7 +398,7 @@ void VXGameScreen::reportRefusedDrop(int elementID, HVContainer* source, const Q
     if (under == source && source != mGameCanvas)
         return;
     const int targetID = under ? under->dropElementAt(under->mapFromGlobal(globalPoint)) : -1;
-    mGameDataSource->reportRefusedDrop(elementID, targetID, source);
+    mGameDataSource->reportRefusedDrop(elementID, targetID, source, under);
 }
 
 void VXGameScreen::showCardMOZ(int elementID)

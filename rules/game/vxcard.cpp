@@ -507,6 +507,12 @@ bool VXCard::isActionQueued(int32_t actionID, int32_t originID) const
     return mQueuedActions.count({actionID, originID}) != 0;
 }
 
+bool VXCard::isActionQueued(int32_t actionID) const
+{
+    return std::any_of(mQueuedActions.begin(), mQueuedActions.end(),
+                       [actionID](const auto& entry) { return entry.first.first == actionID; });
+}
+
 void VXCard::removeQueuedAction(int32_t actionID, int32_t originID)
 {
     mQueuedActions.erase({actionID, originID});

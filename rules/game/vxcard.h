@@ -280,6 +280,8 @@ public:
 
     void addQueuedAction(int32_t actionID, int32_t originID);
     bool isActionQueued(int32_t actionID, int32_t originID) const;
+    // Whether an order of the turn plays the action, from whatever origin.
+    bool isActionQueued(int32_t actionID) const;
     void removeQueuedAction(int32_t actionID, int32_t originID);
     void clearQueuedActions() { mQueuedActions.clear(); }
 

@@ -225,8 +225,16 @@ const char* VXCard::costRefusal(Action* action, EvaluationEnvironment* environme
     getTechCosts(costs[0], costs[1], costs[2], costs[3], costs[4], action, environment);
     traceLine(environment, "action TechValues: life: %d, mind: %d, cyber: %d, entropy: %d, order:%d", costs[0],
               costs[1], costs[2], costs[3], costs[4]);
+    // A card out of play whose play is queued this turn has its costs among
+    // the reserved ones already: played again, on another target, it
+    // replaces that order and reserves nothing more
+    // (QueuedCommand_PlayCard::validateCommand). Counted twice, they refused
+    // the card's new target with a shortfall that was not there ("life is
+    // not high enough." with life 2 and a cost of 2), and the drag's end
+    // then withdrew the order, so that the next drag played it.
+    const bool reservedAlready = !isInPlay() && isPlayAction(action) && isActionQueued(action->getActionID());
     for (size_t index = 0; index < kTechs.size(); ++index)
-        if (values[index] < reserved[index] + costs[index])
+        if (values[index] < reserved[index] + (reservedAlready ? 0 : costs[index]))
             return kTechs[index].refusal;
     return nullptr;
 }

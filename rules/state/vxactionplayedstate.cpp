@@ -39,6 +39,8 @@ namespace {
 
 const char* const kBlockedDeploymentText = QT_TRANSLATE_NOOP(
     "Game", "%1 tr%2 to deploy %3, but deployment is blocked (card returns to hand).");
+const char* const kTargetGoneText = QT_TRANSLATE_NOOP(
+    "Game", "%1 tr%2 to deploy %3, but its target %4 is no longer in play (card returns to hand).");
 constexpr int32_t kPlaySoundAction = 101;
 constexpr int32_t kBlockedSound = 20009;
 constexpr int32_t kShowCardAndWaitAction = 20058;
@@ -361,8 +363,7 @@ bool VXActionPlayedState::canBePlayedStep(Run& run)
         run.result->setBooleanValue(kTarget1Return, false);
         mMachine->pushReturnValueMap(run.result.release());
         game->log("No Valid targets in Can Be played, preventing infinite recursion.");
-        if (run.action->isDefaultAction())
-            moveCardBackToOrigin(run.card);
+        returnRefusedCard(run);
         mMachine->popState();
         return false;
     }
@@ -404,8 +405,8 @@ bool VXActionPlayedState::playabilityFailed(Run& run, bool returnCard)
     run.result->setIntegerValue(kTarget1Return, 0);
     mMachine->pushReturnValueMap(run.result.release());
     game->log("Returing false where previously returned true");
-    if (returnCard && run.action->isDefaultAction())
-        moveCardBackToOrigin(run.card);
+    if (returnCard)
+        returnRefusedCard(run);
     mMachine->popState();
     return false;
 }
@@ -807,7 +808,27 @@ void VXActionPlayedState::dropResponseMaps()
         StateMachine::deleteReturnValueMap(mMachine->popReturnValueMap());
 }
 
+// A play that fails its checks returns its card when it is a default
+// action. The card of a queued play waits in its player's deployment limbo
+// until the play resolves, and the deck cards' plays are main plays that are
+// no default action: one whose target died before it resolved (two cards
+// played on one ship, the first destroying it) left its card in the limbo
+// for good, in no pile and no hand. Every main play of a card out of play
+// returns it, telling why when its target has left play.
+void VXActionPlayedState::returnRefusedCard(const Run& run)
+{
+    if (!run.action->isDefaultAction() && (!isMainPlay(run) || run.card->isInPlay()))
+        return;
+    auto* target = dynamic_cast<VXCard*>(getGame()->getPlayElement(mTargetID));
+    returnCardToHand(run.card, target && !target->isInPlay() ? target : nullptr);
+}
+
 void VXActionPlayedState::moveCardBackToOrigin(Card* card)
+{
+    returnCardToHand(card, nullptr);
+}
+
+void VXActionPlayedState::returnCardToHand(Card* card, const VXCard* goneTarget)
 {
     Game* game = getGame();
     game->log("VXActionPlayedState::moveCardBackToOrigin %p", static_cast<void*>(card));
@@ -819,12 +840,17 @@ void VXActionPlayedState::moveCardBackToOrigin(Card* card)
     std::string markup;
     if (auto* gameCard = dynamic_cast<VXCard*>(card))
         gameCard->getNameMarkup(markup);
+    std::string targetMarkup;
+    if (goneTarget)
+        goneTarget->getNameMarkup(targetMarkup);
     std::vector<Player*> seats;
     game->collectPlayersAndObservers(seats);
     for (Player* seat : seats) {
         const bool own = seat == player;
-        game->sendMessageToPlayer(seat, gameText(kBlockedDeploymentText, own ? "You" : player->getNameMarkup(),
-                                                 own ? "y" : "ies", markup));
+        const std::string actor = own ? "You" : player->getNameMarkup();
+        const char* ending = own ? "y" : "ies";
+        game->sendMessageToPlayer(seat, goneTarget ? gameText(kTargetGoneText, actor, ending, markup, targetMarkup)
+                                                   : gameText(kBlockedDeploymentText, actor, ending, markup));
     }
     auto* match = static_cast<VXGame*>(game);
     match->queueIntegerAction(kPlaySoundAction, {kBlockedSound});

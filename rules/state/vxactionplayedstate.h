@@ -126,6 +126,12 @@ private:
     void announceDeployment(const Run& run, CommandObjectList& commands);
     std::string locationText(PlayElement* target) const;
     void placeAtTarget(const Run& run, CommandObjectList& commands);
+    // A play refused at its checks: its card goes back to the hand where the
+    // play would otherwise leave it out of every pile.
+    void returnRefusedCard(const Run& run);
+    // The card into its player's hand, told to every seat as a blocked
+    // deployment, or, with its target gone, as a target no longer in play.
+    void returnCardToHand(Card* card, const VXCard* goneTarget);
     // Deletes the maps a finished response state left: its own and the
     // results of the states its commands pushed. Without the count of the
     // push (a state read from a stream) only the top map goes.

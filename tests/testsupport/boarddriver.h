@@ -103,6 +103,11 @@ public:
         });
     }
 
+    // Whether the driver gives orders of its own in a planning before it
+    // presses Go, as it does unless told otherwise; without, the orders are
+    // the test's.
+    void setGivesOrders(bool gives) { mGivesOrders = gives; }
+
     int turnsPlanned() const { return mTurnsPlanned; }
     int fleetOrders() const { return mFleetOrders; }
     int productionOrders() const { return mProductionOrders; }
@@ -289,7 +294,8 @@ private:
         if (go->text() == "Exit")
             return false;
         const int turn = source().getGame()->getTurnNumber();
-        if (source().getCurrentPhase() == VXGameDataSource::kPlanningPhase && mPlannedTurns.insert(turn).second) {
+        if (mGivesOrders && source().getCurrentPhase() == VXGameDataSource::kPlanningPhase
+            && mPlannedTurns.insert(turn).second) {
             playCard();
             orderProduction();
             orderFleets();
@@ -473,6 +479,7 @@ private:
     VXGameScreen& mScreen;
     std::set<int> mPlannedTurns;
     bool mBattleWatched = false;
+    bool mGivesOrders = true;
     int mTurnsPlanned = 0;
     int mFleetOrders = 0;
     int mProductionOrders = 0;

@@ -121,6 +121,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -3590,8 +3591,12 @@ TEST_F(BundledScreensTest, ACardCarriedOverTheBlackHoleToTheFleetPanelIsPlayedOn
 // one line with its cause: a fleet let go on a lane, on the map's empty
 // field or on a system no lane joins to its own, from its marker on the map
 // and as a unit of the fleet panel, and a card let go on the map's empty
-// field or on the side panel of a system; a card put back in the hand says
-// nothing. Each drop under real events, the log's new text compared whole.
+// field or on the side panel of a system; a card for ships let go on a
+// system names what it goes on, and on the marker of a fleet of citizens
+// and heroes alone that no unit there takes it; a card for systems let go
+// on a fleet's marker lying over a system it goes on, that the drop fell on
+// the marker; a card put back in the hand says nothing. Each drop under
+// real events, the log's new text compared whole.
 TEST_F(BundledScreensTest, AMoveOrACardThatNothingTakesIsToldWhyInTheGameLog)
 {
     CardList held;
@@ -3651,11 +3656,52 @@ TEST_F(BundledScreensTest, AMoveOrACardThatNothingTakesIsToldWhyInTheGameLog)
         source->clearDragHints();
     }
     ASSERT_NE(shipCard, 0);
-    std::string cardName;
-    cardName = dynamic_cast<Card*>(match->getPlayElement(shipCard))->getName(cardName);
-    const HVCanvasItem* cardSprite = board->getHandDataSource()->spriteForElement(shipCard);
-    ASSERT_NE(cardSprite, nullptr);
-    const QPoint onCard = hand->viewport()->mapToGlobal(hand->mapFromScene(cardSprite->sceneBoundingRect().center()));
+    // A card that goes on the home world, a system, and on no unit.
+    int systemCard = 0;
+    for (Card* each : held) {
+        if (systemCard == 0 && source->prepareCardDrag(each->getElementID())) {
+            const IntegerList targets = source->dropTargetIDs();
+            if (std::find(targets.begin(), targets.end(), home) != targets.end()
+                && std::none_of(targets.begin(), targets.end(), [&](int id) { return source->getEntity(id); }))
+                systemCard = each->getElementID();
+        }
+        source->clearDragHints();
+    }
+    ASSERT_NE(systemCard, 0);
+    const auto nameOf = [match](int elementID) {
+        std::string name;
+        return QString::fromStdString(dynamic_cast<Card*>(match->getPlayElement(elementID))->getName(name));
+    };
+    const QString cardName = nameOf(shipCard);
+    const auto onHandCard = [&](int cardID) {
+        const HVCanvasItem* sprite = board->getHandDataSource()->spriteForElement(cardID);
+        return sprite ? hand->viewport()->mapToGlobal(hand->mapFromScene(sprite->sceneBoundingRect().center()))
+                      : QPoint();
+    };
+    const QPoint onCard = onHandCard(shipCard);
+    ASSERT_FALSE(onCard.isNull());
+    ASSERT_FALSE(onHandCard(systemCard).isNull());
+    // A marker of a fleet of citizens and heroes alone, with no other fleet
+    // of its side under it.
+    int crewFleet = 0;
+    for (const auto& [id, fleet] : source->fleets()) {
+        const VXPlaymatNode* system = source->getStarSystem(fleet->getStarSystemID());
+        IntegerList stacked;
+        IntegerList units;
+        if (system)
+            system->getFleetsOfPlayer(fleet->getDisplayPlayerID(), stacked);
+        for (const int each : stacked)
+            source->getFleet(each)->appendEntityIDs(units);
+        if (crewFleet == 0 && fleet->getSprite() && fleet->getSprite()->isVisible() && !units.empty()
+            && std::all_of(units.begin(), units.end(), [&](int unit) { return source->getEntity(unit)->isPersona(); }))
+            crewFleet = id;
+    }
+    ASSERT_NE(crewFleet, 0) << "the first planning has a fleet of citizens and heroes alone";
+    const QPoint onCrew = global(onView(*view, *source->getFleet(crewFleet)->getSprite()));
+    const QString crewSystem = source->getStarSystem(source->getFleet(crewFleet)->getStarSystemID())->getDisplayName();
+    ASSERT_NE(source->getFleet(underPoint(marker)), nullptr);
+    ASSERT_TRUE(onView(*view, *source->getStarSystem(home)->getSprite()).contains(view->viewport()->mapFromGlobal(marker)))
+        << "the home fleet's marker lies over the home world's picture";
     const QWidget* systemPanel = board->getElementDisplay();
     ASSERT_NE(qobject_cast<const VXStarSystemDisplay*>(systemPanel), nullptr) << "the home world's panel is shown";
     const QPoint onSystemPanel = systemPanel->mapToGlobal(QPoint(systemPanel->width() / 2, 12));
@@ -3663,8 +3709,12 @@ TEST_F(BundledScreensTest, AMoveOrACardThatNothingTakesIsToldWhyInTheGameLog)
     const QString notSent = "* The fleet at " + homeName + " was not sent: no star system lies where it was dropped.";
     const QString outOfReach =
         "* The fleet at " + homeName + " cannot reach " + farName + ": a fleet is sent only to a system one lane away.";
-    const QString notPlayed = "* " + QString::fromStdString(cardName)
-                              + " was not played: nothing it can be played on lies where it was dropped.";
+    const QString notPlayed = "* " + cardName + " was not played: nothing it can be played on lies where it was dropped.";
+    const QString forShips = "* " + cardName + " cannot be played on " + farName + ": it goes on ships.";
+    const QString noUnit =
+        "* " + cardName + " cannot be played on the fleet at " + crewSystem + ": no unit of that fleet can take it.";
+    const QString onMarker = "* " + nameOf(systemCard) + " cannot be played on the fleet at " + homeName
+                             + ": the drop fell on the fleet's marker, not on " + homeName + ".";
     // The cards are dropped while the system's panel stands: a fleet's drag
     // opens the fleet's panel. The unit's row is looked up when its drag
     // comes.
@@ -3690,6 +3740,10 @@ TEST_F(BundledScreensTest, AMoveOrACardThatNothingTakesIsToldWhyInTheGameLog)
         {"a ship's card on the bare map", [&] { return std::pair<QWidget*, QPoint>(hand->viewport(), onCard); }, onField, notPlayed},
         {"a ship's card on the system's panel", [&] { return std::pair<QWidget*, QPoint>(hand->viewport(), onCard); }, onSystemPanel, notPlayed},
         {"a ship's card put back in the hand", [&] { return std::pair<QWidget*, QPoint>(hand->viewport(), onCard); }, onCard + QPoint(3, 3), QString()},
+        {"a ship's card on a system", [&] { return std::pair<QWidget*, QPoint>(hand->viewport(), onCard); }, onFar, forShips},
+        {"a ship's card on a fleet of citizens alone", [&] { return std::pair<QWidget*, QPoint>(hand->viewport(), onCard); }, onCrew, noUnit},
+        {"a system's card on a fleet's marker over the system",
+         [&] { return std::pair<QWidget*, QPoint>(hand->viewport(), onHandCard(systemCard)); }, marker, onMarker},
         {"the fleet's marker on a lane", [&] { return std::pair<QWidget*, QPoint>(view->viewport(), marker); }, onLane, notSent},
         {"the fleet's marker on the bare map", [&] { return std::pair<QWidget*, QPoint>(view->viewport(), marker); }, onField, notSent},
         {"the fleet's marker on a system out of reach", [&] { return std::pair<QWidget*, QPoint>(view->viewport(), marker); }, onFar, outOfReach},
@@ -3714,4 +3768,145 @@ TEST_F(BundledScreensTest, AMoveOrACardThatNothingTakesIsToldWhyInTheGameLog)
         EXPECT_EQ(after.mid(before.size()).trimmed().toStdString(), each.told.toStdString());
     }
     EXPECT_TRUE(saveScreenshot(board->grab().toImage(), "bundled_refusalstold"));
+}
+
+// A card of the hand whose cost takes the whole of one of the player's
+// techs, dropped on the home fleet's marker, is played on a ship there;
+// dropped there again, it is played again, no line of the game log
+// refusing it, and the tech it reserved stays reserved once: the order it
+// queued first holds its costs, which the new order takes over.
+TEST_F(BundledScreensTest, ACardDroppedAgainIsPlayedAgainOnTheTechItReserved)
+{
+    CardList held;
+    VXGameScreen* board = modificationsBoard(held);
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    VXGame* match = source->getGame();
+    HVCanvasView* view = source->getCanvasContainer()->getCanvasView();
+    HVCanvasView* hand = board->getHandContainer()->getCanvasView();
+    auto* player = dynamic_cast<VXPlayer*>(match->getPlayer(source->getMyPlayerID()));
+    ASSERT_NE(player, nullptr);
+    // Life, mind, cyber, entropy and order, with their reserved values.
+    constexpr int kReservedKeys[] = {VXCard::kReservedLifeKey, VXCard::kReservedMindKey, VXCard::kReservedCyberKey,
+                                     VXCard::kReservedEntropyKey, VXCard::kReservedOrderKey};
+    std::array<int32_t, 5> techs{};
+    player->getTechValues(techs[0], techs[1], techs[2], techs[3], techs[4]);
+    IntegerList fleets;
+    source->getStarSystem(homeSystem(*source))->getFleetsOfPlayer(source->getMyPlayerID(), fleets);
+    ASSERT_FALSE(fleets.empty());
+    const QPoint marker = onView(*view, *source->getFleet(fleets.front())->getSprite()).center();
+    int card = 0;
+    size_t tech = 0;
+    int32_t cost = 0;
+    for (Card* each : held) {
+        auto* candidate = dynamic_cast<VXCard*>(each);
+        std::array<int32_t, 5> costs{};
+        candidate->getTechCosts(costs[0], costs[1], costs[2], costs[3], costs[4], candidate->getDefaultAction(), nullptr);
+        const bool onTheMarker = source->prepareCardDrag(each->getElementID()) && source->isDropTarget(fleets.front());
+        source->clearDragHints();
+        for (size_t index = 0; index < costs.size(); ++index)
+            if (card == 0 && onTheMarker && costs[index] > 0 && costs[index] == techs[index]) {
+                card = each->getElementID();
+                tech = index;
+                cost = costs[index];
+            }
+    }
+    ASSERT_NE(card, 0) << "no card of the hand that goes on the home fleet costs the whole of a tech";
+    QSignalSpy played(board, &VXGameScreen::cardPlayed);
+    auto* log = board->getChatPanel()->chatText();
+    for (int drop = 1; drop <= 2; ++drop) {
+        SCOPED_TRACE(drop);
+        const HVCanvasItem* sprite = board->getHandDataSource()->spriteForElement(card);
+        ASSERT_NE(sprite, nullptr);
+        const QString before = log->toPlainText();
+        const QPoint start = hand->mapFromScene(sprite->sceneBoundingRect().center());
+        const QPoint end = hand->viewport()->mapFromGlobal(view->viewport()->mapToGlobal(marker));
+        QTest::mousePress(hand->viewport(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(hand->viewport(), start + QPoint(12, -12));
+        QTest::mouseMove(hand->viewport(), end + QPoint(1, 1));
+        QTest::mouseMove(hand->viewport(), end);
+        QTest::mouseRelease(hand->viewport(), Qt::LeftButton, {}, end);
+        settle();
+        EXPECT_EQ(log->toPlainText().mid(before.size()).trimmed().toStdString(), "");
+        EXPECT_EQ(played.size(), drop);
+        EXPECT_EQ(player->getHolderCard()->getIntegerProperty(kReservedKeys[tech]), cost);
+    }
+}
+
+// Two Ion Lance V of the player's hand played on the other side's scout,
+// as their drops on its row of the fleet panel play them: once Go has played
+// the turn out, with no other order, the first has destroyed the scout and
+// is discarded, and the second, its target gone before it was deployed, is
+// back in the hand the board shows, counted in the portrait's "Cards in
+// Hand", and the game log says why (bundled_target_gone.png). The lances are
+// put in the hand as a draw puts a card there, with the techs to pay for
+// both.
+TEST_F(BundledScreensTest, ACardWhoseTargetDiedFirstIsBackInTheHandAndTheLogSaysWhy)
+{
+    constexpr int kCardsInHandKey = 757;
+    constexpr int32_t kIonLanceV = 1000005;
+    CardList held;
+    VXGameScreen* board = modificationsBoard(held);
+    ASSERT_NE(board, nullptr);
+    VXGameDataSource* source = board->getGameDataSource();
+    VXGame* match = source->getGame();
+    auto* player = dynamic_cast<VXPlayer*>(match->getPlayer(source->getMyPlayerID()));
+    ASSERT_NE(player, nullptr);
+    for (const int32_t tech : {VXCard::kOrderKey, VXCard::kLifeKey})
+        player->getHolderCard()->setProperty(tech, integerValue(6));
+    int lances[2] = {};
+    for (int& lance : lances) {
+        auto* card = new VXCard;
+        card->addCardToGameForPlayer(match, player->getPlayerID());
+        card->setArchetypeID(kIonLanceV);
+        card->moveTo(player->getDeploymentLimbo(), kPlayAreaContainmentType);
+        card->moveToElement(player->getPlayArea()->getHand());
+        lance = card->getElementID();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board->getHandDataSource()->spriteForElement(lance) != nullptr; }));
+    }
+    int scout = 0;
+    match->forEachPlayElement([&](PlayElement* element) {
+        const auto* card = dynamic_cast<const VXCard*>(element);
+        const auto* owner = card ? dynamic_cast<const VXPlayer*>(match->getPlayer(card->getPlayerID())) : nullptr;
+        if (scout == 0 && owner && owner != player && card->isInPlay()
+            && card->getArchetypeID() == owner->getScoutArchetypeID())
+            scout = card->getElementID();
+    });
+    ASSERT_NE(scout, 0) << "the other side starts with a scout";
+    for (const int lance : lances) {
+        ASSERT_TRUE(source->prepareCardDrag(lance));
+        ASSERT_TRUE(source->isDropTarget(scout));
+        emit board->cardPlayed(lance, scout);
+        source->finishCardDrag(lance, scout);
+        source->clearDragHints();
+        settle();
+    }
+    BoardDriver driver(*board);
+    driver.setGivesOrders(false);
+    ASSERT_TRUE(nextPlanning(*board, driver));
+    const auto* target = dynamic_cast<const Card*>(match->getPlayElement(scout));
+    EXPECT_FALSE(target->isInPlay()) << "the first lance destroyed the scout";
+    PlayerPlayArea* area = player->getPlayArea();
+    EXPECT_EQ(match->getPlayElement(lances[0])->getContainingElement(), area->getDiscardPile());
+    EXPECT_EQ(match->getPlayElement(lances[1])->getContainingElement(), area->getHand());
+    std::vector<int> shown;
+    board->getHandDataSource()->getLayoutElementIDs(shown);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), lances[1]), shown.end()) << "the hand shows the second lance";
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), lances[0]), shown.end());
+    VXPlaymatPlayer* me = source->getPlayerByPlayerID(source->getMyPlayerID());
+    ASSERT_TRUE(me && me->getAvatarButton());
+    HVCanvasView* view = source->getCanvasContainer()->getCanvasView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onView(*view, *me->getAvatarButton()).center());
+    settle();
+    VXPlayerInfoPanel* info = me->getInfoPanel();
+    ASSERT_TRUE(info && info->isVisible()) << "no info box dropped down from the portrait";
+    EXPECT_EQ(info->valueText(kCardsInHandKey).toStdString(), std::to_string(shown.size())) << "Cards in Hand";
+    std::string lanceName;
+    std::string scoutName;
+    const QString told = QString::fromStdString(
+        "* You try to deploy " + dynamic_cast<Card*>(match->getPlayElement(lances[1]))->getName(lanceName)
+        + ", but its target " + target->getName(scoutName) + " is no longer in play (card returns to hand).");
+    EXPECT_TRUE(board->getChatPanel()->chatText()->toPlainText().contains(told))
+        << board->getChatPanel()->chatText()->toPlainText().toStdString();
+    EXPECT_TRUE(saveScreenshot(board->grab().toImage(), "bundled_target_gone"));
 }

@@ -707,9 +707,12 @@ TEST_F(GameScreenMatchTest, HintsLeaveOutOnlyTheHandCardsThatShowATarget)
 }
 
 // A drop the board refuses tells the player why in the game log, once per
-// drop: a hand card dropped on a star system it cannot be played on, a
-// fleet dropped on a star system two jumps away, with its cause. A fleet
-// dropped back on its own system is no refusal and tells nothing.
+// drop: a hand card dropped on a star system it cannot be played on, with
+// the star systems it goes on, a fleet dropped on a star system two jumps
+// away, with its cause. A fleet dropped back on its own system is no
+// refusal and tells nothing. A card that only the black hole takes, its own
+// play refused, tells that refusal alone where it is dropped on a system:
+// no line blames the system.
 TEST_F(GameScreenMatchTest, ARefusedDropTellsThePlayerWhyOnce)
 {
     ASSERT_NO_FATAL_FAILURE(openPlanning());
@@ -745,10 +748,20 @@ TEST_F(GameScreenMatchTest, ARefusedDropTellsThePlayerWhyOnce)
     HVCanvasItem* sprite = mScreen->getHandDataSource()->spriteForElement(cardID);
     ASSERT_NE(sprite, nullptr);
     takeRecord();
-    dragOnViewport(handView->viewport(), viewportPoint(handView, sprite->sceneBoundingRect().center()),
-                   handView->viewport()->mapFromGlobal(board->viewport()->mapToGlobal(farPoint)));
-    settle();
-    EXPECT_EQ(told("* " + cardName + " cannot be played on " + farName + "."), 1) << logged();
+    const auto dropOnFar = [&] {
+        dragOnViewport(handView->viewport(), viewportPoint(handView, sprite->sceneBoundingRect().center()),
+                       handView->viewport()->mapFromGlobal(board->viewport()->mapToGlobal(farPoint)));
+        settle();
+    };
+    dropOnFar();
+    EXPECT_EQ(told("* " + cardName + " cannot be played on " + farName + ": of the star systems it goes only on "
+                   + homeName + "."),
+              1)
+        << logged();
+    mController->mTargets[cardID] = {mController->getBlackHoleID()};
+    const std::string before = logged();
+    dropOnFar();
+    EXPECT_EQ(logged().substr(before.size()), "\n* " + cardName + " cannot be played now.");
     EXPECT_EQ(takeRecord().find("cardPlayed"), std::string::npos) << "nothing is played";
 }
 
@@ -908,12 +921,14 @@ INSTANTIATE_TEST_SUITE_P(Markers, MarkerDropTest,
                          [](const ::testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.name); });
 
 // A hand card dropped on a ship of the side panel that it cannot be played
-// on tells the player why in the game log once, as a drop on the map does;
-// so do the fleet of the panel's row and one of its ships dragged onto a
-// star system two jumps away, with the words of the map's refusal, and
-// nothing is sent for any of them.
+// on tells the player why in the game log once, as a drop on the map does:
+// the kinds of target it goes on, or, for a card that goes on other ships,
+// the ships it goes on; so do the fleet of the panel's row and one of its
+// ships dragged onto a star system two jumps away, with the words of the
+// map's refusal, and nothing is sent for any of them.
 TEST_F(GameScreenMatchTest, ARefusedDropOntoOrFromTheSidePanelTellsWhyOnce)
 {
+    constexpr int32_t kHumanCruiser = 101000003;
     ASSERT_NO_FATAL_FAILURE(openPlanning());
     const int home = homeSystem(1);
     const int fleetID = addScout(1, home);
@@ -926,10 +941,10 @@ TEST_F(GameScreenMatchTest, ARefusedDropOntoOrFromTheSidePanelTellsWhyOnce)
     mController->getPlayer(1)->getPlayArea()->getHand()->collectAllCards(hand);
     ASSERT_FALSE(hand.empty());
     const int cardID = hand.front()->getElementID();
-    mController->mTargets[cardID] = {home};
+    const int cruiser = addUnit(1, far, kHumanCruiser, {})->getElementID();
     const std::string cannotReach = cannotReachLine(*mController, home, far);
     const std::string cannotPlay =
-        "* " + nameOf(*mController, cardID) + " cannot be played on " + nameOf(*mController, units.front()) + ".";
+        "* " + nameOf(*mController, cardID) + " cannot be played on " + nameOf(*mController, units.front()) + ": ";
     const auto told = [this](const std::string& line) { return timesLogged(*mScreen, line); };
     HVCanvasView* board = mScreen->getGameCanvas()->getCanvasView();
     HVCanvasView* handView = mScreen->getHandContainer()->getCanvasView();
@@ -940,15 +955,21 @@ TEST_F(GameScreenMatchTest, ARefusedDropOntoOrFromTheSidePanelTellsWhyOnce)
     {
         const char* name;
         From from;
-        const std::string& line;
+        // What the card goes on.
+        IntegerList targets;
+        std::string line;
         int told;
     } cases[] = {
-        {"the row's fleet onto a far system", From::kPanelFleet, cannotReach, 1},
-        {"the row's ship onto a far system", From::kPanelShip, cannotReach, 1},
-        {"a hand card onto a ship of the panel", From::kHandOntoPanelShip, cannotPlay, 1},
+        {"the row's fleet onto a far system", From::kPanelFleet, {home}, cannotReach, 1},
+        {"the row's ship onto a far system", From::kPanelShip, {home}, cannotReach, 1},
+        {"a system's card onto a ship of the panel", From::kHandOntoPanelShip, {home},
+         cannotPlay + "it goes on star systems.", 1},
+        {"another ship's card onto a ship of the panel", From::kHandOntoPanelShip, {cruiser},
+         cannotPlay + "of the ships it goes only on " + nameOf(*mController, cruiser) + ".", 1},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
+        mController->mTargets[cardID] = testCase.targets;
         mScreen->changeElementDisplay(fleetID);
         QCoreApplication::sendPostedEvents();
         auto* panel = qobject_cast<VXFleetDisplay*>(mScreen->getElementDisplay());

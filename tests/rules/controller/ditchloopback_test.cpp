@@ -1,30 +1,13 @@
-#include "common/game/pileplayarea.h"
-#include "common/game/playerplayarea.h"
+#include "bundledloopbackfixture.h"
 #include "rules/networking/game_command/vxgamecommand_queuedcommand.h"
 #include "rules/queuedcommands/queuedcommand_playcard.h"
-#include "rules/state/allcomponentfactories.h"
-#include "rules/state/vxsimultaneousqueuedplaystate.h"
-#include "testsupport/bundledcontent.h"
-#include "testsupport/bundledloopback.h"
-#include "testsupport/computerseat.h"
-#include "testsupport/loopbackmatch.h"
-#include "testsupport/networkdefaults.h"
-#include "testsupport/processstateguard.h"
-#include "testsupport/temporarydatadirectory.h"
-#include "testsupport/temporaryworkingdirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
 
 namespace {
-
-constexpr int32_t kDitchSeed = 7;
-// Seat answers and exchanges within which a turn ends.
-constexpr int32_t kTurnSteps = 400;
 
 // The cards of the seat's hand on the game.
 CardList seatsHandCards(VXGame& game, int32_t seat)
@@ -62,56 +45,7 @@ void sendDitchOrder(VXGame& client, int32_t seat, int32_t cardID)
     client.sendGameCommand(seat, command);
 }
 
-// A loopback match on the bundled content, both games in turn 1's planning.
-class DitchLoopbackTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(copyBundledData(VEXHALL_BUNDLED_STORES, mData.path()));
-        ProcessStateGuard::keepRegistrations();
-        registerAllComponentFactories();
-        setTestNetworkDefaults();
-        ASSERT_TRUE(bundledloopback::storeDecks());
-        mMatch.emplace();
-        ASSERT_EQ(bundledloopback::start(*mMatch, kDitchSeed), "");
-        ASSERT_TRUE(mMatch->deliverAll());
-        // Each seat's board reports the planning phase.
-        ASSERT_TRUE(reachPlanningSynchPoint(mMatch->authority(), LoopbackMatch::kAuthoritySeat));
-        ASSERT_TRUE(reachPlanningSynchPoint(mMatch->client(), LoopbackMatch::kClientSeat));
-        ASSERT_TRUE(mMatch->deliverAll());
-        for (VXGame* game : {&mMatch->authority(), &mMatch->client()}) {
-            const VXSimultaneousQueuedPlayState* orders = ordersStateOf(*game);
-            ASSERT_NE(orders, nullptr);
-            ASSERT_EQ(orders->getStep(), VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState);
-        }
-    }
-
-    // Both seats play on, each as its computer opponent would, until the
-    // authority waits for the next turn's orders.
-    void playToTheNextPlanning()
-    {
-        VXGame& authority = mMatch->authority();
-        const int32_t turn = authority.getTurnNumber();
-        ComputerSeat authoritySeat(authority, LoopbackMatch::kAuthoritySeat);
-        ComputerSeat clientSeat(mMatch->client(), LoopbackMatch::kClientSeat);
-        for (int32_t step = 0; step < kTurnSteps; ++step) {
-            ASSERT_TRUE(mMatch->deliverAll());
-            const VXSimultaneousQueuedPlayState* orders = ordersStateOf(authority);
-            if (authority.getTurnNumber() > turn && orders
-                && orders->getStep() == VXSimultaneousQueuedPlayState::kWaitForCommandsPlayState)
-                return;
-            ASSERT_FALSE(authority.isGameOver());
-            const bool authorityPlayed = authoritySeat.playTurn();
-            ASSERT_TRUE(clientSeat.playTurn() || authorityPlayed) << "the turn waits for nobody";
-        }
-        FAIL() << "turn " << turn << " does not end";
-    }
-
-    TemporaryDataDirectory mData;
-    TemporaryWorkingDirectory mWorking;
-    std::optional<LoopbackMatch> mMatch;
-};
+using DitchLoopbackTest = BundledLoopbackTest;
 
 // The client's seat ditches a card through its own drop, then sends two
 // more ditch orders of the same turn past its client's check. The
