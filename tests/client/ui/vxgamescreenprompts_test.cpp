@@ -282,8 +282,10 @@ TEST_F(GameScreenPromptsTest, TheScenarioHistoryOpensCentredAndPassesItsLinks)
         return texts;
     };
     const QPoint held = label->linkAreas()[0].rect.center();
-    // Moved in the dialog's own window: the offscreen platform gives a move
-    // of the pointer to the board's window beneath it.
+    // Moved in the dialog's own window (the offscreen platform gives a move
+    // of the pointer to the board's window beneath it), from the dialog's
+    // corner: a move to where the pointer already is reaches no widget.
+    QTest::mouseMove(open[0]->windowHandle(), QPoint(1, 1));
     QTest::mouseMove(open[0]->windowHandle(), label->mapTo(open[0], held));
     QTest::mousePress(label, Qt::LeftButton, {}, held);
     EXPECT_EQ(linkTips(), QStringList{"What the fleet costs."});
