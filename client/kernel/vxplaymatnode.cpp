@@ -317,7 +317,9 @@ QString VXPlaymatNode::getSystemTypeName() const
     // A map's home world is shown as an industrial planet (the map gives it
     // that kind), so its type alone named Homerock an industrial planet like
     // any other: a system that is a player's home planet is named as that
-    // player's home world.
+    // player's home world. The avatar key holds the race word in lower case;
+    // the name is shown to the player, so its race begins with a capital
+    // ("Human Homeworld").
     Game* game = mDataSource ? mDataSource->getGame() : nullptr;
     int homeOf = 0;
     if (game && mSystemType == VXCard::kIndustrialSystem) {
@@ -344,7 +346,8 @@ QString VXPlaymatNode::getSystemTypeName() const
         qDebug("VXPlaymatNode: got null player for player ID %d", homeOf != 0 ? homeOf : mOwnerID);
         return name;
     }
-    return name.arg(owner->getAvatarKey());
+    const QString race = owner->getAvatarKey();
+    return name.arg(race.left(1).toUpper() + race.mid(1));
 }
 
 QString VXPlaymatNode::getInfoText(int layoutIndex) const

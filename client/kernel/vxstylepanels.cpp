@@ -310,10 +310,14 @@ void VXStyle::drawTimerFill(QPainter& painter, const QRect& rect, const QWidget*
 QImage VXStyle::portraitImage(const QString& avatarName)
 {
     const QString name = "small_" + (avatarName.isEmpty() ? QString("human") : avatarName);
-    const QPixmap registered = HVMimeSourceFactory::pixmap(name);
-    if (!registered.isNull())
-        return registered.toImage();
-    qWarning("QTextImage: no mimesource for %s", qPrintable(name));
+    if (HVMimeSourceFactory::contains(name)) {
+        const QImage registered = HVMimeSourceFactory::pixmap(name).toImage();
+        if (!registered.isNull())
+            return registered;
+        qWarning("QTextImage: cannot decode %s", qPrintable(name));
+    } else {
+        qWarning("QTextImage: no mimesource for %s", qPrintable(name));
+    }
     QImage image;
     HVPaintUtils::getImage(name, HVPixmapFactory::kCardImage, image);
     return image;

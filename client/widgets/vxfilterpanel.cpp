@@ -271,7 +271,7 @@ void VXFilterPanel::addSearchRow(QWidget* page, QVBoxLayout* column)
     searchBy->setText(filterTr("Search by..."));
     for (const DropDownItem& field : kSearchFields)
         searchBy->insertItem(filterTr(field.text), field.value, -1, true, true, true);
-    searchBy->setMinimumWidth(searchBy->sizeHint().width());
+    searchBy->setMinimumWidth(searchBy->maximumWidth());
     setSearchFieldDropDown(searchBy);
     row->addWidget(searchBy);
     row->addStretch();

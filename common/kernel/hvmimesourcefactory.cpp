@@ -31,3 +31,8 @@ QPixmap HVMimeSourceFactory::pixmap(const QString& name)
 {
     return registeredPixmaps().value(name);
 }
+
+bool HVMimeSourceFactory::contains(const QString& name)
+{
+    return registeredPixmaps().contains(name);
+}

@@ -55,6 +55,8 @@ public slots:
     void bidPlaced(int accountId);
 
 signals:
+    // Nothing emits it.
+    void updateBox();
     void setMaxTime(int seconds);
     void setCurTime(int seconds);
 

@@ -358,31 +358,39 @@ TEST_F(BoardInputTest, SidePanelsOfUnitsAndHeldCardsAreTheirHolders)
 // F5 gathers the viewer's mobile units at the shown fleet's system: with a
 // Stationary unit in the first fleet the game is asked for a new fleet for
 // its mobile unit, which then takes the mobile units of the others; when
-// the new fleet's id reads 0, no unit is moved into it.
+// the new fleet's id reads 0, no unit is moved into it. A first fleet of
+// mobile units alone takes the others' itself.
 class GatherFleetsTest : public BoardInputTest
 {
 protected:
     // The moves of F5 where the new fleet has the id.
-    std::vector<std::pair<int, int>> gather(int formed)
+    std::vector<std::pair<int, int>> gather(int formed, bool stationaryFirst = true)
     {
         mScout = addUnit(1);
         mCruiser = addUnit(1);
-        const int first = addFleet(1, mHome, {addUnit(1, true), mScout});
+        mFirst = stationaryFirst ? addFleet(1, mHome, {addUnit(1, true), mScout}) : addFleet(1, mHome, {mScout});
         addFleet(1, mHome, {mCruiser, addUnit(1, true)});
         mInput->newFleetID = formed;
-        mScreen->changeElementDisplay(first);
+        mScreen->changeElementDisplay(mFirst);
         mSource->gatherFleetsAtLocation();
         return mInput->moves;
     }
 
     VXCard* mScout = nullptr;
     VXCard* mCruiser = nullptr;
+    int mFirst = 0;
 };
 
 TEST_F(GatherFleetsTest, TheNewFleetTakesTheOthersMobileUnits)
 {
     const std::vector<std::pair<int, int>> moves = gather(777);
     EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{mScout->getElementID(), -1}, {mCruiser->getElementID(), 777}}));
+}
+
+TEST_F(GatherFleetsTest, AFirstFleetWithoutStationaryUnitsTakesTheOthers)
+{
+    const std::vector<std::pair<int, int>> moves = gather(777, false);
+    EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{mCruiser->getElementID(), mFirst}}));
 }
 
 TEST_F(GatherFleetsTest, NoUnitMovesWhenTheNewFleetsIdReadsZero)

@@ -86,7 +86,7 @@ TEST_F(PlaymatNodeTest, AHomeworldNamesItsOwnersRace)
     post(20015, 7, "Home", "planet_1", 10, 10, 20013);
     VXPlaymatNode* home = mSource->getStarSystem(7);
     home->setOwnerID(mGame->getPlayer(1)->getHolderCard()->getElementID());
-    EXPECT_EQ(home->getSystemTypeName(), "human Homeworld");
+    EXPECT_EQ(home->getSystemTypeName(), "Human Homeworld");
     MessageCapture messages;
     home->setOwnerID(424242);
     EXPECT_EQ(home->getSystemTypeName(), "%1 Homeworld");
@@ -105,7 +105,7 @@ TEST_F(PlaymatNodeTest, AHomeworldNamesItsOwnersRace)
     post(20015, 10, "Dust", "planet_1", 10, 10, 20004);
     dynamic_cast<VXPlayer*>(mGame->getPlayer(1))->setHomePlanet(8);
     dynamic_cast<VXPlayer*>(mGame->getPlayer(2))->setHomePlanet(10);
-    EXPECT_EQ(mSource->getStarSystem(8)->getSystemTypeName(), "human Homeworld");
+    EXPECT_EQ(mSource->getStarSystem(8)->getSystemTypeName(), "Human Homeworld");
     EXPECT_EQ(mSource->getStarSystem(9)->getSystemTypeName(), "Industrial Planet");
     EXPECT_EQ(mSource->getStarSystem(10)->getSystemTypeName(), "Barren Planet");
 }

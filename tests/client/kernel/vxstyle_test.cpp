@@ -286,21 +286,40 @@ TEST_F(VXStyleDrawingTest, ACheckableDropDownRowHighlightsAtLeast20Pixels)
 }
 
 // A named portrait sits on the bronze seat at (24, 5); one the mime store
-// lacks is warned of and comes from the card pictures.
+// lacks, or holds without a picture (one that did not load), is warned of
+// as such and comes from the card pictures.
 TEST_F(VXStyleDrawingTest, APortraitMissingFromTheMimeStoreComesFromTheCardImagesWithItsWarning)
 {
     const QColor terran(40, 90, 160);
-    writePictureStore(mPictures->path() + "/odbs/portraitcards", {{"small_terran", {{20, 20}, terran}}});
+    const QColor zenith(160, 90, 40);
+    writePictureStore(mPictures->path() + "/odbs/portraitcards",
+                      {{"small_terran", {{20, 20}, terran}}, {"small_zenith", {{20, 20}, zenith}}});
     ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("portraitcards", HVPixmapFactory::kCardImage));
-    MessageCapture messages;
-    QImage image = whiteStyleImage(QSize(80, 60));
-    QPainter painter(&image);
-    mStyle->drawAvatarByName("terran", nullptr, painter, 0, 0, 1.0, false, 0);
-    painter.end();
-    EXPECT_TRUE(messages.contains("QTextImage: no mimesource for small_terran"));
-    EXPECT_EQ(stylePixel(image, 2, 2), pieceColour("avatar_seat_bronze"));
-    EXPECT_EQ(stylePixel(image, 23, 5), pieceColour("avatar_seat_bronze"));
-    EXPECT_EQ(stylePixel(image, 24, 5), terran);
+    // Each row has a name of its own: the store keeps a name once registered.
+    const struct
+    {
+        const char* avatar;
+        bool registered;
+        QColor colour;
+        const char* warning;
+    } rows[] = {
+        {"terran", false, terran, "QTextImage: no mimesource for small_terran"},
+        {"zenith", true, zenith, "QTextImage: cannot decode small_zenith"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.avatar);
+        if (row.registered)
+            HVMimeSourceFactory::setPixmap(QString("small_") + row.avatar, QPixmap());
+        MessageCapture messages;
+        QImage image = whiteStyleImage(QSize(80, 60));
+        QPainter painter(&image);
+        mStyle->drawAvatarByName(row.avatar, nullptr, painter, 0, 0, 1.0, false, 0);
+        painter.end();
+        EXPECT_TRUE(messages.contains(row.warning));
+        EXPECT_EQ(stylePixel(image, 2, 2), pieceColour("avatar_seat_bronze"));
+        EXPECT_EQ(stylePixel(image, 23, 5), pieceColour("avatar_seat_bronze"));
+        EXPECT_EQ(stylePixel(image, 24, 5), row.colour);
+    }
 }
 
 TEST_F(VXStyleDrawingTest, AnAccountSitsOnTheSeatOfItsRating)

@@ -2606,7 +2606,7 @@ TEST_F(BundledScreensTest, ASystemsNamePointedAtBringsItsTipWhole)
         EXPECT_EQ(manager->label()->text().contains("Homeworld"), home) << manager->label()->text().toStdString();
         EXPECT_FALSE(manager->label()->text().contains("%1")) << manager->label()->text().toStdString();
         if (home) {
-            const char* const race = system->getOwnerID() == source->getMyPlayerID() ? "silica" : "android";
+            const char* const race = system->getOwnerID() == source->getMyPlayerID() ? "Silica" : "Android";
             EXPECT_TRUE(manager->label()->text().contains(QString(race) + " Homeworld"))
                 << manager->label()->text().toStdString();
         }

@@ -18,6 +18,7 @@
 #include "common/widgets/hvpopupmenu.h"
 #include "rules/property/propertyfactories.h"
 #include "testsupport/deckwidgetsfixture.h"
+#include "testsupport/popupchoice.h"
 #include "testsupport/testmainwindow.h"
 
 #include <QPointer>
@@ -136,14 +137,6 @@ protected:
         for (const VXTechSlider* slider : filterPanel()->techSliders())
             ranges.emplace_back(slider->isOn() ? slider->getMinimum() : -1, slider->getMaximum());
         return ranges;
-    }
-    // The item of the drop-down chosen from its popup with the pointer.
-    static void chooseFromPopup(HVDropDownButton* dropDown, int menuId)
-    {
-        HVPopupMenu* menu = dropDown->buildPopup();
-        menu->popup(QPoint(150, 150));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-        QTest::mouseClick(menu->itemWidget(menuId), Qt::LeftButton, {}, QPoint(5, 5));
     }
     // The texts of the error boxes open on the main window.
     std::vector<QString> errorTexts() const

@@ -1,16 +1,23 @@
 #include "gamescreenmatch.h"
 
+#include "client/kernel/vxstyle.h"
+#include "client/widgets/vxpopuphistorydialog.h"
 #include "client/widgets/vxpowerplaydialog.h"
 #include "client/widgets/vxtechchoicedialog.h"
 #include "client/widgets/vxtextdialog.h"
+#include "common/all/datadirectory.h"
 #include "common/client/displayaction.h"
 #include "common/widgets/hvcheckbox.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvpicklistdialog.h"
 #include "common/widgets/hvpushbutton.h"
+#include "common/widgets/hvtipmanager.h"
+#include "common/widgets/hvtooltip.h"
 #include "rules/controller/vxplayercontroller.h"
+#include "testsupport/bundledcontent.h"
 #include "testsupport/values.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <QWindow>
 
@@ -219,6 +226,71 @@ TEST_F(GameScreenPromptsTest, ATutorialRefusingTheTechChoiceKeepsTheDialog)
     const std::string record = takeRecord();
     EXPECT_NE(record.find("listItemSelected\t1\t" + std::to_string(listID) + "\t20003\n"), std::string::npos)
         << record;
+}
+
+// The game menu's scenario history opens centred on the board with the
+// match's popup chosen, and a "text:" link in it, held, shows its text as
+// the popups' own links do; let go, the tip goes.
+TEST_F(GameScreenPromptsTest, TheScenarioHistoryOpensCentredAndPassesItsLinks)
+{
+    // In the client's style, skin and bundled fonts, which lay the dialog
+    // out and its popup's text.
+    const auto engine = qScopeGuard([] { HVTextEngine::deleteInstance(); });
+    ASSERT_TRUE(useBundledPicturesAndFaces(VEXHALL_BUNDLED_STORES));
+    setDataDirectory(mData.path() + "/");
+    VXStyle style;
+    // The board goes before the style it was drawn in.
+    const auto board = qScopeGuard([this] {
+        delete mScreen.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    openMatch();
+    ASSERT_NE(source(), nullptr);
+    const QString text = "Read <link target=\"text:What the fleet costs.\">this</link> first.";
+    // The match's history: one popup in its first turn, its text under 3.
+    ValueData& history = mController->getInfoBoxMessages();
+    history.ensureIntValueMap();
+    history.getValueAsIntValueMap().clear();
+    auto popup = std::make_unique<ValueData>();
+    popup->ensureIntValueMap();
+    const ValueData popupText = stringValue(text.toStdString());
+    popup->setIntValueMapEntry(3, &popupText);
+    auto turn = std::make_unique<ValueData>();
+    turn->ensureValueDataList();
+    turn->getValueAsValueDataList().push_back(std::move(popup));
+    history.getValueAsIntValueMap()[1] = std::move(turn);
+
+    source()->handleDisplayScenarioHistory();
+    const std::vector<VXPopupHistoryDialog*> open = openDialogs<VXPopupHistoryDialog>();
+    ASSERT_EQ(open.size(), 1u);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(open[0]));
+    const QSize size = open[0]->size();
+    EXPECT_EQ(open[0]->pos(),
+              onScreen((mScreen->width() - size.width()) / 2, (mScreen->height() - size.height()) / 2));
+    auto* label = open[0]->findChild<HVLabel*>("textLabel");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), text);
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
+    label->grab();
+    ASSERT_EQ(label->linkAreas().size(), 1);
+    const auto linkTips = [label] {
+        QStringList texts;
+        for (const HVTipManager::Tip* tip : HVTipManager::instance()->tipsOf(label))
+            if (tip->rect != HVToolTip::wholeWidget())
+                texts << tip->text;
+        return texts;
+    };
+    const QPoint held = label->linkAreas()[0].rect.center();
+    // Moved in the dialog's own window (the offscreen platform gives a move
+    // of the pointer to the board's window beneath it), from the dialog's
+    // corner: a move to where the pointer already is reaches no widget.
+    QTest::mouseMove(open[0]->windowHandle(), QPoint(1, 1));
+    QTest::mouseMove(open[0]->windowHandle(), label->mapTo(open[0], held));
+    QTest::mousePress(label, Qt::LeftButton, {}, held);
+    EXPECT_EQ(linkTips(), QStringList{"What the fleet costs."});
+    QTest::mouseRelease(label, Qt::LeftButton, {}, held);
+    EXPECT_TRUE(linkTips().isEmpty());
 }
 
 // The match's text dialogs open centred with their buttons, and each goes on

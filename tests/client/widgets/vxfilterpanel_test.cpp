@@ -1,4 +1,5 @@
 #include "client/kernel/vxsoundservice.h"
+#include "client/kernel/vxstyle.h"
 #include "client/widgets/vxcustomfilterline.h"
 #include "client/widgets/vxfilterpanel.h"
 #include "client/widgets/vxtechslider.h"
@@ -9,10 +10,12 @@
 #include "common/widgets/hvpushbutton.h"
 #include "testsupport/deckwidgetsfixture.h"
 #include "testsupport/messagecapture.h"
+#include "testsupport/popupchoice.h"
 #include "testsupport/testmainwindow.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -59,6 +62,7 @@ const QStringList kAllTechCards = {"Drone", "Lancer", "Seer", "Warden", "Spore"}
 struct TechFilterRun {
     size_t filter = 0;
     QStringList passing;
+    size_t search = 0;
 };
 
 class VXFilterPanelTest : public DeckWidgetsTest
@@ -67,11 +71,16 @@ protected:
     void SetUp() override
     {
         DeckWidgetsTest::SetUp();
+        watchNewPanel();
+    }
+    // A new panel in place of the former, whose filtering is recorded.
+    void watchNewPanel()
+    {
         mPanel = makePanel(false);
         QObject::connect(mPanel.get(), &HVFilterPanel::filterPerformed,
                          [this](FilterCriteriaList&, FilterCriteriaList& filter, SortCriteriaList&,
-                                FilterCriteriaList&) {
-                             TechFilterRun run{filter.size(), {}};
+                                FilterCriteriaList& search) {
+                             TechFilterRun run{filter.size(), {}, search.size()};
                              for (const TechCard& card : kTechCards)
                                  if (std::all_of(filter.begin(), filter.end(),
                                                  [&card](const FilterCriteria* each) { return each->matches(&card); }))
@@ -155,6 +164,75 @@ TEST_F(VXFilterPanelTest, TheSlidersAndRacesNarrowTheCards)
         EXPECT_TRUE(each->isOn());
     }
     EXPECT_EQ(qobject_cast<QLineEdit*>(mPanel->findChild<QLineEdit*>("searchEntry"))->selectedText(), "Search text");
+}
+
+// Each control asks for a filtering by itself, once: a slider's switch, a
+// drop-down's item, a numeric row's check box, the search entry's Return and
+// the Search button; the race also shows its card, and a search carries one
+// criterion per field searched.
+TEST_F(VXFilterPanelTest, EachControlFiltersByItself)
+{
+    TestMainWindow window(nullptr, "mainWindow", false);
+    const auto restore = qScopeGuard([former = sMainWindow] { sMainWindow = former; });
+    sMainWindow = &window;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        size_t search;
+        int shownCard;
+    } rows[] = {
+        {"a slider's switch",
+         [&] { QTest::mouseClick(slider("order")->findChild<HVPushButton*>(), Qt::LeftButton, {}, QPoint(3, 3)); }, 0,
+         0},
+        {"a set", [&] { chooseFromPopup(dropDown("setFilter"), 2); }, 0, 0},
+        {"a custom line's check box",
+         [&] {
+             HVCheckBox* check = mPanel->findChildren<VXCustomFilterLine*>()[1]->activeCheck();
+             QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+         },
+         0, 0},
+        {"a race", [&] { chooseFromPopup(dropDown("raceFilter"), 20024); }, 0, 100000580},
+        {"Return in the search entry",
+         [&] {
+             auto* entry = mPanel->findChild<QLineEdit*>("searchEntry");
+             QTest::keyClicks(entry, "lancer");
+             QTest::keyClick(entry, Qt::Key_Return);
+         },
+         5, 0},
+        {"the Search button",
+         [&] {
+             QTest::keyClicks(mPanel->findChild<QLineEdit*>("searchEntry"), "lancer");
+             auto* search = mPanel->findChild<HVPushButton*>("searchButton");
+             QTest::mouseClick(search, Qt::LeftButton, {}, search->rect().center());
+         },
+         5, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        watchNewPanel();
+        QCoreApplication::processEvents();
+        mRuns.clear();
+        QSignalSpy shown(&window, &HVMainWindow::showInMOZ);
+        row.change();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(mRuns.size(), 1u);
+        EXPECT_EQ(mRuns[0].search, row.search);
+        ASSERT_EQ(shown.size(), row.shownCard != 0 ? 1 : 0);
+        if (row.shownCard != 0)
+            EXPECT_EQ(shown[0][0].toInt(), row.shownCard);
+    }
+}
+
+// Under the game's style the search-by drop-down stands at its greatest
+// width.
+TEST_F(VXFilterPanelTest, TheSearchByDropDownIsAsWideAsItsMaximum)
+{
+    VXStyle style;
+    std::unique_ptr<VXFilterPanel> panel = makePanel(false);
+    auto* searchBy = panel->findChild<HVDropDownButton*>("searchByButton");
+    ASSERT_NE(searchBy, nullptr);
+    EXPECT_EQ(searchBy->maximumWidth(), 149);
+    EXPECT_EQ(searchBy->width(), 149);
 }
 
 // A race narrows the sliders to its range at once: opened techs run 0 to 9,

@@ -8,6 +8,7 @@
 #include "common/widgets/hvfilterpanel.h"
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvpushbutton.h"
+#include "testsupport/popupchoice.h"
 #include "widgetfixture.h"
 
 #include <QCoreApplication>
@@ -193,14 +194,6 @@ protected:
     }
 
     static void settle() { QCoreApplication::processEvents(); }
-    // The item of the drop-down chosen from its popup with the pointer.
-    static void chooseFromPopup(HVDropDownButton* dropDown, int menuId)
-    {
-        HVPopupMenu* menu = dropDown->buildPopup();
-        menu->popup(QPoint(150, 150));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-        QTest::mouseClick(menu->itemWidget(menuId), Qt::LeftButton, {}, QPoint(5, 5));
-    }
     // A click on the box at the check box's left end.
     static void clickIndicator(HVCheckBox* check)
     {
