@@ -63,6 +63,9 @@ bool VXCommandObject_TakeControl::doCommand(CommandResult& result)
                     nullptr, &mEnvironment);
     modifier->setModifierType(kStaticAttributeModifierType);
     target->addModifier(VXCard::kControllerKey, modifier, &mEnvironment);
+    // The take counts at once, on every seat alike: the controller that the
+    // card cached before it for this change is worked out again.
+    controllerCardOf(*target);
     mModifierID = modifier->getElementID();
     auto* game = static_cast<VXGame*>(getGame());
     game->queueIntegerAction(kControllerShownAction, {target->getElementID(), newController});

@@ -380,14 +380,20 @@ void VXCard::refreshMappedModifiers(int32_t key, EvaluationEnvironment* environm
 
 int32_t VXCard::getControllerPlayerID() const
 {
-    // Read in place: the controller is asked for at every attribute.
-    ValueData* controller = nullptr;
     Game* game = getGame();
-    if (game && HasProperties::getPropertyPointer(kControllerKey, controller) && controller->isIntegerValue()) {
-        const auto* holder = dynamic_cast<const VXCard*>(game->getPlayElement(controller->getValueAsInteger()));
-        if (holder && holder->getPlayerID() != 0 && holder->getPlayerID() != -1)
-            return holder->getPlayerID();
-    }
+    if (!game)
+        return getPlayerID();
+    // The controller is the acting player of every other attribute: its holder
+    // card, modifiers applied, is worked out once per change counter, and the
+    // value of this counter stands while the card's other attributes are
+    // recomputed without the cache. Filling the cache changes nothing of the
+    // match, so a const card is asked too (its description among others).
+    int32_t holderID = 0;
+    if (!mAttributeCache.find(kControllerKey, game->getChangeCounter(), holderID))
+        holderID = const_cast<VXCard*>(this)->getAttributeValue(kControllerKey, nullptr);
+    const auto* holder = dynamic_cast<const VXCard*>(game->getPlayElement(holderID));
+    if (holder && holder->getPlayerID() != 0 && holder->getPlayerID() != -1)
+        return holder->getPlayerID();
     return getPlayerID();
 }
 

@@ -166,7 +166,8 @@ public:
 
     // Control, location and influence
 
-    // The player of the Controller's holder card, else the card's own.
+    // The player of the holder card that the Controller attribute names, else
+    // the card's own.
     int32_t getControllerPlayerID() const;
     // The node or travel group the card is at, itself for one.
     VXCard* getLocationCard();

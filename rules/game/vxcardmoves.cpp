@@ -214,15 +214,18 @@ void VXCard::notifyPropertyChanged(int32_t key, const ValueData& value, bool fla
     // Ditched 1" with two cards in the black hole.
     if (key == kCardsDitchedKey && isPlayerCard())
         return;
-    const bool localControl = getControllerPlayerID() == game->getMyPlayerID();
+    // The controller is asked for only where it is shown: a change of the
+    // Controller attribute itself, posted while that attribute is worked out,
+    // asked for it again and again until the stack overflowed.
+    const auto localControl = [this, game] { return getControllerPlayerID() == game->getMyPlayerID(); };
     if (value.isIntegerValue()) {
         const int32_t number = value.getValueAsInteger();
-        if (key == VXCard::kBuildPointsKey || (key == VXCard::kPlanningBuildPointsKey && localControl)) {
+        if (key == VXCard::kBuildPointsKey || (key == VXCard::kPlanningBuildPointsKey && localControl())) {
             auto* notice = new DisplayAction(kBuildPointsAction);
             notice->addArg(game->getGameID());
             notice->addArg(getElementID());
             notice->addArg(number);
-            notice->addArg(localControl && canBuildAny(number));
+            notice->addArg(localControl() && canBuildAny(number));
             game->queueDisplayAction(notice);
             return;
         }

@@ -144,6 +144,7 @@ TEST_F(ControlTest, TakingControlLaysAModifierThatUndoingLifts)
 
     VXCommandObject_TakeControl* first = takeControl(2, entity);
     ASSERT_NE(first, nullptr);
+    EXPECT_EQ(entity->getControllerPlayerID(), 2) << "the take counts within the change that made it";
     EXPECT_EQ(controllerCardOf(*entity), holderID(2));
     VXFleet* taken = fleetOfUnit(entity);
     ASSERT_NE(taken, nullptr);
@@ -162,6 +163,7 @@ TEST_F(ControlTest, TakingControlLaysAModifierThatUndoingLifts)
     EXPECT_EQ(takeShownOf(mGame, {kControllerShownAction}),
               (std::vector<std::vector<int32_t>>{
                   {kControllerShownAction, entity->getElementID(), mGame.getNeutralPlayerID()}}));
+    EXPECT_EQ(entity->getControllerPlayerID(), 1) << "player 1's own take still holds";
 }
 
 TEST_F(ControlTest, ControlOfAStarSystemStripsItsHoldingsOnlyWhenItChangesHands)
@@ -172,16 +174,17 @@ TEST_F(ControlTest, ControlOfAStarSystemStripsItsHoldingsOnlyWhenItChangesHands)
     ASSERT_NE(takeControl(2, planet), nullptr);
     EXPECT_FALSE(holdsPoints(planet));
 
-    // Ownership by the player who holds the planet through control keeps
-    // the real controller: nothing is stripped again.
+    // Ownership taken while another player holds the planet through control
+    // keeps that player the controller: the planet does not change hands.
     VXCard* held = system(1, true);
     ASSERT_NE(takeControl(2, held), nullptr);
     held->setProperty(VXCard::kBuildPointsKey, integerValue(4));
     held->setProperty(VXCard::kArtifactTechKey, integerListValue({1}));
     ASSERT_TRUE(takeOwnership(1, held));
+    EXPECT_EQ(held->getControllerPlayerID(), 2);
     EXPECT_EQ(controllerCardOf(*held), holderID(2));
     EXPECT_EQ(announcedController(), 2) << "the event names the real controller";
-    EXPECT_FALSE(holdsPoints(held)) << "the old controller 1 differs from the real controller 2";
+    EXPECT_TRUE(holdsPoints(held)) << "the old controller 2 is the real controller";
 }
 
 TEST_F(ControlTest, WithoutPlayerOrTargetNothingChangesHands)

@@ -21,7 +21,7 @@ protected:
         VXCardTest::SetUp();
         addPlayer();
         addPlayer();
-        mNode = addNode(1, define(20, {}));
+        mNode = addNode(1, define(20, {{Card::kCardTypeKey, integerValue(VXCard::kNodeType)}}));
         mNode->setProperty(20721, integerValue(4));
         mNode->setProperty(20720, integerValue(2));
         mNode->setProperty(QueuedCommand_ChangeProduction::kTemporaryBuildPointsKey, integerValue(10));
@@ -108,34 +108,45 @@ TEST_F(ChangeProductionTest, AJumpOfSeveralUnitsIsChargedForEach)
 
 TEST_F(ChangeProductionTest, RefusedNodes)
 {
+    // takenBy: the player who holds the node of player 1 through control
+    // (0: nobody).
     const struct {
         std::vector<int32_t> keywords;
-        int32_t playerID, type;
+        int32_t takenBy, playerID, type;
         bool accepted;
         const char* traced;
     } cases[] = {
-        {{}, 2, kScout, false, "Node command from wring player! "},
-        {{20132}, 1, kCitizen, false, "Node has prevent buildUnits"},
-        {{20133}, 1, kCitizen, false, "node has prevent build citizen."},
-        {{20137}, 1, kCitizen, true, ""},
-        {{20137}, 1, kScout, false, "node has prevent build ships."},
-        {{20134}, 1, kScout, false, "node has prevent build scout."},
-        {{20135}, 1, QueuedCommand_ChangeProduction::kBuildQueueCruiser, false, "node has prevent build cruiser."},
-        {{20136}, 1, QueuedCommand_ChangeProduction::kBuildQueueBomber, false, "node has prevent build bomber."},
+        {{}, 0, 2, kScout, false, "Node command from wring player! "},
+        {{}, 2, 2, kScout, true, ""},
+        {{}, 2, 1, kScout, false, "Node command from wring player! "},
+        {{20132}, 0, 1, kCitizen, false, "Node has prevent buildUnits"},
+        {{20133}, 0, 1, kCitizen, false, "node has prevent build citizen."},
+        {{20137}, 0, 1, kCitizen, true, ""},
+        {{20137}, 0, 1, kScout, false, "node has prevent build ships."},
+        {{20134}, 0, 1, kScout, false, "node has prevent build scout."},
+        {{20135}, 0, 1, QueuedCommand_ChangeProduction::kBuildQueueCruiser, false, "node has prevent build cruiser."},
+        {{20136}, 0, 1, QueuedCommand_ChangeProduction::kBuildQueueBomber, false, "node has prevent build bomber."},
     };
     startGeneralLog();
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.traced);
+        SCOPED_TRACE(testCase.takenBy);
         ValueData keywords;
         keywords.ensureIntegerList();
         keywords.getValueAsIntegerList() = testCase.keywords;
         mNode->setProperty(Card::kKeywordsKey, keywords);
         mNode->setProperty(24030, integerValue(10));
+        if (testCase.takenBy != 0) {
+            modify(mNode, VXCard::kControllerKey, holderID(testCase.takenBy));
+            // The orders come in a later change than the take.
+            mGame.incrementChangeCounter();
+        }
         takeGeneralLog();
         auto made = order(testCase.playerID, testCase.type, 1);
         EXPECT_EQ(made->validateCommand(&mEnvironment), testCase.accepted);
         EXPECT_NE(takeGeneralLog().find(testCase.traced), std::string::npos);
         EXPECT_EQ(property(24030) < 10, testCase.accepted);
+        mNode->removeAllModifiers(VXCard::kControllerKey);
     }
 }
 

@@ -263,6 +263,7 @@ TEST_F(VXCardRuleLoopbackTest, RulePlaysLeaveBothSeatsAlike)
          },
          [&](VXGame& game) {
              EXPECT_EQ(realControllerOf(*cardOf(game, planet)), 1);
+             EXPECT_EQ(cardOf(game, planet)->getControllerPlayerID(), 1);
              EXPECT_EQ(cardOf(game, planet)->getPlayerID(), 2);
          }},
         {"draw two",
