@@ -288,9 +288,15 @@ bool NetworkService::waitForConnect(uint32_t milliseconds)
         return false;
     }
     int error = 0;
+    const auto readPendingError = [&] {
+        if (mSocket.pendingError(error))
+            return true;
+        log("FAILURE getsockopt call, got socket error %d back", error);
+        return false;
+    };
     if (failed) {
         log("FAILURE select call, got socket in the exception set");
-        if (mSocket.pendingError(error) && error == 0)
+        if (readPendingError() && error == 0)
             return false;
     } else {
         mReadable = readable;
@@ -299,13 +305,12 @@ bool NetworkService::waitForConnect(uint32_t milliseconds)
             return true;
         // A connect that failed shows as a writable socket with its error
         // pending.
-        if (mSocket.pendingError(error) && error == 0) {
+        if (readPendingError() && error == 0) {
             log("SUCCESS select returned Read=%d, Write=%d, setting ourselves as connected", mReadable, mWritable);
             connectionUp();
             return true;
         }
     }
-    log("FAILURE getsockopt call, got socket error %d back", error);
     const bool refused = PlatformSocket::isConnectionRefused(error);
     if (sUseSocks)
         postConnectionError(refused ? kProxyRefused : kProxyConnectFailed);

@@ -507,7 +507,7 @@ bool VXActionPlayedState::checkNegatedStep(Run& run)
     commands.push_back(new VXCommandObject_EmitSound(&sound, negated.get()));
     commands.push_back(newCardDisplay(run, negated.get(), kNegatedDisplayStatus));
     mNextState = kCompletedActionPlayedState;
-    return runCommands(run, commands, true);
+    return runCommands(run, commands, false);
 }
 
 // Into play and the effects
@@ -787,9 +787,9 @@ bool VXActionPlayedState::restoreState()
         StateMachine::deleteReturnValueMap(mMachine->popReturnValueMap());
         break;
     default:
-        // A response state ran: after the move into play, the effects and the
-        // negation with a map of its own below it, after the zap discard
-        // without one.
+        // A response state ran: after the move into play and the effects
+        // with a map of its own below it, after the negation and the zap
+        // discard without one.
         if (mNextState == kEmitCardPlayedEventActionPlayedState ||
             mNextState == kEmitCardEntersPlayEventActionPlayedState || mNextState == kCompletedActionPlayedState)
             dropResponseMaps();

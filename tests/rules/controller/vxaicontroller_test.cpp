@@ -239,7 +239,8 @@ TEST_F(AISeatTest, ThreatCountsBuildPointsOfEnemyIndustryFromFour)
 }
 
 // A row of nodes a lane of Distance 1 apart: a ship there is one turn away
-// per node.
+// per node. The enemy's strength is the strongest other seat's, not the sum
+// of them.
 TEST_F(AISeatTest, ReachWeighsStrengthByTurnsAway)
 {
     std::vector<VXCard*> row;
@@ -252,6 +253,7 @@ TEST_F(AISeatTest, ReachWeighsStrengthByTurnsAway)
     addShip(kComputer, row[3], 16); // three turns
     addShip(kAna, row[2], 12);      // two turns
     addShip(kAna, row[4], 40);      // four turns: out of reach
+    addShip(3, row[3], 10);         // three turns, the neutral seat's: each seat is weighed alone
     const int32_t target = row[0]->getElementID();
     EXPECT_EQ(mSeat.getFriendlyStrengthWithin(target, 1), 8);
     EXPECT_EQ(mSeat.getFriendlyStrengthWithin(target, 3), 24);

@@ -62,6 +62,15 @@ private:
 class DiscardMapCountingMachine : public VXStateMachine
 {
 public:
+    // A new machine of the game's turn, with the state a play is pushed on.
+    static DiscardMapCountingMachine* install(Game& game)
+    {
+        auto* machine = new DiscardMapCountingMachine;
+        machine->setGame(&game);
+        game.getCurrentTurn()->setCurrentStateMachine(machine);
+        machine->pushState(new PlayResultState(machine));
+        return machine;
+    }
     HandleResponseState* createHandleResponseState() override { return new DiscardMapCounter(this, discardMapCounts); }
 
     std::vector<size_t> discardMapCounts;
@@ -360,9 +369,14 @@ TEST_F(VXActionPlayTest, TheDeploymentTextNamesWhereTheTargetStands)
 // events of a card put into play.
 TEST_F(VXActionPlayTest, ANegatedCardIsDiscardedAndThePlayEndsWithTrue)
 {
+    DiscardMapCountingMachine* machine = DiscardMapCountingMachine::install(mGame);
+    mMachine = machine;
     VXCard* ship = inHand(1, mShip);
     ship->addKeyword(20138);
+    const size_t mapsBefore = mMachine->getReturnValueMapCount();
     EXPECT_TRUE(play(cardPlayMap(1, ship->getElementID(), mNode->getElementID()), new VXActionPlayedState(mMachine)));
+    // As the zap's discard, the negation's runs over the maps below the play.
+    EXPECT_EQ(machine->discardMapCounts, std::vector<size_t>{mapsBefore});
     EXPECT_TRUE(resultOf(*takeResult()));
     EXPECT_EQ(ship->getContainingElement(), areas(1)->getDiscardPile());
     const Events events = takeEvents();
@@ -517,10 +531,7 @@ TEST_F(VXActionPlayTest, TheSkipOptionsLeaveOutTheirStep)
 // result.
 TEST_F(VXActionPlayTest, AZapIsDiscardedUnlessDitchedOrProtected)
 {
-    auto* machine = new DiscardMapCountingMachine;
-    machine->setGame(&mGame);
-    mGame.getCurrentTurn()->setCurrentStateMachine(machine);
-    machine->pushState(new PlayResultState(machine));
+    DiscardMapCountingMachine* machine = DiscardMapCountingMachine::install(mGame);
     mMachine = machine;
     addAction(9000)->setActionType(1);
     const struct {

@@ -355,6 +355,7 @@ TEST_F(CouncilTest, TheCountFindsTheOnlyPlayerWithTheMostVotes)
     } cases[] = {
         {"a tie", kVoteAlienSupport, {{1, 10}, {2, 10}}, 0},
         {"a later greater score", kVoteAlienSupport, {{1, 10}, {2, 10}, {3, 15}}, 3},
+        {"a tie above a lesser score", kVoteAlienSupport, {{1, 10}, {2, 10}, {3, 5}}, 0},
         {"one voter", kVotePeacekeepers, {{2, 1}}, 2},
         {"nobody", kVotePeacekeepers, {}, 0},
         {"equal power-play votes", kVotePowerPlay, {{1, 2}, {2, 2}}, 2},
