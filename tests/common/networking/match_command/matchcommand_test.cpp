@@ -381,6 +381,10 @@ TEST_F(MatchCommandTest, LaunchingMakesAClientSideGameOnlyWhenNoneExists)
     EXPECT_TRUE(launch.execute());
     EXPECT_EQ(Game::getCurrentGame(), created);
     EXPECT_EQ(postedTypes(), (std::vector<int32_t>{17, 17}));
+    for (const DisplayAction* launched : ClientApplication::instance()->getDisplayActionQueue()) {
+        ASSERT_EQ(launched->getNumArgs(), 1u);
+        EXPECT_EQ(launched->getArg(0).getValueAsInteger(), 9);
+    }
     delete created;
 }
 
