@@ -71,6 +71,9 @@ bool LobbyCommand_SelectTournamentDeck::execute()
 bool LobbyCommand_SelectTournamentDeck::storeDeckFile(std::unique_ptr<Deck> deck, const std::string& path)
 {
     DeckDB* store = DeckDB::instance();
+    // A fresh data directory has no tournament directory yet: without it the
+    // first deck of a tournament would never be written, and the draft's end
+    // would have no deck to send.
     QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
     if (!store->exportDeck(deck.get(), path)) {
         logError("Couldn't write the tournament deck file %s", path.c_str());

@@ -236,8 +236,9 @@ TEST_F(DraftScreenTest, PicksAreMadeOnlyInRoundsOneToThree)
     EXPECT_EQ(markOf(*screen, first), 0);
 
     round(1);
-    screen->elementSelected(first);
-    screen->elementSelected(second);
+    // A card chosen in the pool's canvas, then one in its table.
+    emit screen->poolCanvas()->elementSelected(first);
+    emit screen->poolTable()->elementSelected(second);
     EXPECT_EQ(markOf(*screen, first), 0);
     EXPECT_NE(markOf(*screen, second), 0);
     const auto picks = sent<LobbyCommand_SelectCard>();

@@ -102,6 +102,8 @@ TEST_F(DraftCommandTest, EveryDraftClassRoundTripsAndFailsWhenCut)
                                   + Bytes{0x00, 0x07} + compactInteger(kDraftGroupID) + Bytes{0x00}));
     EXPECT_EQ(archiveBytes(pick), (headers(304, 1, 3) + Bytes{0x00, 0x05} + compactInteger(kDraftGroupID)
                                   + compactInteger(1005) + Bytes{0x07}));
+    EXPECT_EQ(archiveBytes(ready), (headers(305, 1, 3) + Bytes{0x00, 0x05} + compactInteger(kDraftGroupID)
+                                   + Bytes{0x01}));
     EXPECT_EQ(describedText(pick), "Select Card Lobby Command\nAccountID: 0\n");
     EXPECT_EQ(describedText(ready), "SetDraftReady Lobby Command\nAccountID: 0\n");
 

@@ -123,14 +123,22 @@ TEST_F(LeagueCommandTest, EveryLeagueClassRoundTripsAndFailsWhenCut)
     EXPECT_EQ(archiveBytes(booster), (headers(342, 1, 3) + Bytes{0x05, 0x0c, 0x03}));
     EXPECT_EQ(archiveBytes(cards), (headers(347, 1, 3) + Bytes{0x00, 0x0c, 0x02} + instanceBytes(1005, 7)
                                        + instanceBytes(1006, 1)));
+    EXPECT_EQ(archiveBytes(buy), (headers(343, 1, 3) + Bytes{0x00, 0x0c} + compactInteger(-4) + Bytes{0x02, 0x09}
+                                     + compactInteger(300) + Bytes{0x02}));
     EXPECT_EQ(archiveBytes(challenge), (headers(338, 1, 3) + Bytes{0x00, 0x0c, 0x08} + compactInteger(70) + Bytes{0x01}));
+    EXPECT_EQ(archiveBytes(response), (headers(339, 2, 3) + Bytes{0x00, 0x0c, 0x08} + compactInteger(40)
+                                          + Bytes{0x03, 0x02, 'd', '1', 0x00, 0x00}
+                                          + archiveBytes(*makeDeck("d1", {{1005, 0}})) + Bytes{0x01}));
     EXPECT_EQ(archiveBytes(noDeck), (headers(339, 2, 3) + Bytes{0x00, 0x00, 0x00, 0x00, 0x00}
                                         + Bytes{0x02, 'd', '2', 0x00, 0x01, 0x00}));
     // The league request is a whole join after its own header.
     EXPECT_EQ(archiveBytes(join), (headers(340, 3, 4) + Bytes{0x00} + compactInteger(40)
                                       + Bytes{0x02, 0x00, 0x00, 0x01, 0x01}));
+    EXPECT_EQ(archiveBytes(leave), (headers(341, 2, 4) + Bytes{0x00} + compactInteger(40) + Bytes{0x06}));
     EXPECT_EQ(archiveBytes(leagueCards), (headers(335, 1, 3) + Bytes{0x00, 0x0c, 0x02} + compactInteger(1002)
                                              + Bytes{0x01, 0x04} + compactInteger(1005) + Bytes{0x02, 0x01, 0x02}));
+    EXPECT_EQ(archiveBytes(*collection),
+              (headers(346, 2, 3) + Bytes{0x00, 0x0c, 0x01} + instanceBytes(1005, 7) + compactInteger(40)));
     EXPECT_EQ(archiveBytes(info), (headers(336, 2, 3) + Bytes{0x00, 0x0c} + compactInteger(40) + compactInteger(17)
                                       + Bytes{0x01, 0x03} + compactInteger(30) + Bytes{0x01} + compactInteger(-1)
                                       + Bytes{0x05} + compactInteger(801) + compactInteger(250)

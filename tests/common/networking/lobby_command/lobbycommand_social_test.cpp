@@ -118,6 +118,43 @@ TEST_F(SocialCommandTest, FieldsFollowTheAccountInStreamOrder)
     buddies.setAccountIDs({8, 9});
     EXPECT_EQ(archiveBytes(buddies), (headers(108, 1, 3) + std::vector<uint8_t>{0x05, 0x02, 0x08, 0x09}));
 
+    LobbyCommand_AddIgnoreByNameResponse found;
+    found.setIgnoreAccountID(8);
+    found.setIgnoreName("Ann");
+    found.setResults(1);
+    found.setExplanation("ok");
+    LobbyCommand_RespondAddBuddy accepted;
+    accepted.setRequestingUserID(8);
+    accepted.setTargetUserID(kMe);
+    accepted.setYesOrNo(1);
+    LobbyCommand_AskToJoinGuild ask;
+    ask.setGuildID(3);
+    ask.setTargetAccountID(8);
+    ask.setExtraValue(4);
+    LobbyCommand_GuildKick kick;
+    kick.setGuildID(3);
+    kick.setName("Bob");
+    LobbyCommand_NotifyOfIgnore ignored;
+    ignored.setTargetUserID(8);
+    ignored.setIgnoreStatus(true);
+    LobbyCommand_RemoveIgnore forgive;
+    forgive.addAccountID(9);
+    const struct {
+        const NetworkCommand& command;
+        std::vector<uint8_t> bytes;
+    } fields[] = {
+        {found, headers(286, 1, 3) + std::vector<uint8_t>{0x00, 0x08, 0x03, 'A', 'n', 'n', 0x00, 0x01, 0x02, 'o', 'k', 0x00}},
+        {accepted, headers(284, 1, 3) + std::vector<uint8_t>{0x00, 0x08, 0x05, 0x01}},
+        {ask, headers(355, 1, 3) + std::vector<uint8_t>{0x00, 0x03, 0x08, 0x04}},
+        {kick, headers(357, 1, 3) + std::vector<uint8_t>{0x00, 0x03, 0x03, 'B', 'o', 'b', 0x00}},
+        {ignored, headers(281, 1, 3) + std::vector<uint8_t>{0x00, 0x08, 0x01}},
+        {forgive, headers(111, 1, 3) + std::vector<uint8_t>{0x00, 0x01, 0x09}},
+    };
+    for (const auto& [command, bytes] : fields) {
+        SCOPED_TRACE(command.getClassName());
+        EXPECT_EQ(archiveBytes(command), bytes);
+    }
+
     // Statuses are flags read from any integer; the buddy answer is an integer.
     const std::unique_ptr<NetworkCommand> notice = readAs(289, headers(289, 1, 3) + std::vector<uint8_t>{0x05, 0x08, 0x07});
     ASSERT_NE(notice, nullptr);

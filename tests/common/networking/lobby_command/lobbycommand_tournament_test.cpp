@@ -78,6 +78,7 @@ TEST_F(TournamentCommandTest, EveryTournamentClassRoundTripsAndFailsWhenCut)
 
     EXPECT_EQ(archiveBytes(tournament), (headers(299, 2, 3) + Bytes{0x05, 0x09, 0x02} + compactInteger(300)
                                         + compactInteger(60)));
+    EXPECT_EQ(archiveBytes(round), (headers(300, 1, 3) + Bytes{0x00, 0x09, 0x03}));
     EXPECT_EQ(archiveBytes(update), (headers(293, 1, 3) + Bytes{0x00} + compactInteger(60)
                                     + Bytes{0x09, 0x02, 0x07, 0x00, 0x03, 0x04} + compactInteger(-1)
                                     + Bytes{0x03, 0x02, 0x01}));

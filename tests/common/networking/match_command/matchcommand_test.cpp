@@ -128,6 +128,48 @@ TEST_F(MatchCommandTest, EveryClassRoundTripsAndFailsWhenCut)
     }
 }
 
+// After the four headers and the two ids, each class's own fields in stream
+// order.
+TEST_F(MatchCommandTest, EachClassWritesItsFieldsAfterTheIds)
+{
+    MatchCommand_SelectDeck deck;
+    identify(deck);
+    deck.setDeckID("red");
+    auto position = made<MatchCommand_SelectStartPosition>();
+    position.setSelectedPosition(2);
+    position.setAvailablePositions({1, 3});
+    auto bulk = made<MatchCommand_SetBulkMatchState>();
+    bulk.addMatchState(10, 4);
+    bulk.addMatchState(11, 3);
+    auto state = made<MatchCommand_SetMatchState>();
+    state.setMatchState(3);
+    auto ready = made<MatchCommand_SetReady>();
+    ready.setReady(true);
+    auto timer = made<MatchCommand_SetTimer>();
+    timer.setDuration(20);
+    const auto placed = made<MatchCommand_BidPlaced>();
+    const auto launch = made<MatchCommand_LaunchGame>();
+    using Bytes = std::vector<uint8_t>;
+    const Bytes ids{0x07, 0x09};
+    const struct {
+        const MatchCommand& command;
+        Bytes bytes;
+    } cases[] = {
+        {deck, headers(101, 2, 4) + ids + Bytes{0x03, 'r', 'e', 'd', 0x00, 0x01, 0x01}},
+        {position, headers(102, 1, 4) + ids + Bytes{0x02, 0x02, 0x01, 0x03}},
+        {bulk, headers(294, 1, 4) + ids + Bytes{0x02, 0x0a, 0x0b, 0x02, 0x04, 0x03}},
+        {state, headers(124, 1, 4) + ids + Bytes{0x03}},
+        {ready, headers(99, 1, 4) + ids + Bytes{0x01}},
+        {timer, headers(295, 1, 4) + ids + compactInteger(20)},
+        {placed, headers(125, 1, 4) + ids},
+        {launch, headers(116, 1, 4) + ids},
+    };
+    for (const auto& [command, bytes] : cases) {
+        SCOPED_TRACE(command.getClassName());
+        EXPECT_EQ(archiveBytes(command), bytes);
+    }
+}
+
 TEST_F(MatchCommandTest, AChosenDeckTravelsWithoutInstanceNumbers)
 {
     Deck chosen;
@@ -339,6 +381,10 @@ TEST_F(MatchCommandTest, LaunchingMakesAClientSideGameOnlyWhenNoneExists)
     EXPECT_TRUE(launch.execute());
     EXPECT_EQ(Game::getCurrentGame(), created);
     EXPECT_EQ(postedTypes(), (std::vector<int32_t>{17, 17}));
+    for (const DisplayAction* launched : ClientApplication::instance()->getDisplayActionQueue()) {
+        ASSERT_EQ(launched->getNumArgs(), 1u);
+        EXPECT_EQ(launched->getArg(0).getValueAsInteger(), 9);
+    }
     delete created;
 }
 
