@@ -77,7 +77,11 @@ bool GameCommand_DiscardCard::execute()
     std::string name;
     game->log("discarding card: %s", card->getName(name).c_str());
     tellPlayers(game, player, card);
-    card->discard(nullptr);
+    // Moved to the discard pile rather than discarded: a discard ends in the
+    // discard hook, by which the game's cards do not move, and the card would
+    // stay where it was on this side while the authority holds it in the
+    // discard pile.
+    card->moveToDiscardPile();
     if (mCostEffect)
         addToCostCards(game, card);
     return true;

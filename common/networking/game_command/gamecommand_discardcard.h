@@ -30,10 +30,10 @@ public:
     // Refused (false, and the game reports the sender's error) while a
     // discard state waits that does not take it. Otherwise makes the card
     // known under its element id (created under that id, after the game
-    // reported the error, when this side has none), tells
-    // the players, discards it, and names it as a cost card of the current
-    // environment when the discard paid a cost. Asserts a player id, a
-    // player of it and a card under the id.
+    // reported the error, when this side has none), tells the players, moves
+    // it to its owner's discard pile, and names it as a cost card of the
+    // current environment when the discard paid a cost. Asserts a player id,
+    // a player of it and a card under the id.
     bool execute() override;
     NetworkCommand* clone() const override;
     // Copies the card and the cost flag; the prefix stays behind.

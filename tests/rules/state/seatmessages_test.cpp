@@ -1,4 +1,5 @@
 #include "common/game/card.h"
+#include "common/networking/game_command/gamecommand_discardcard.h"
 #include "common/networking/game_command/gamecommand_endobservermode.h"
 #include "common/networking/game_command/gamecommand_replacecard.h"
 #include "rules/networking/game_command/vxgamecommand_map.h"
@@ -195,6 +196,28 @@ TEST_F(SeatMessageTest, ACardNamedToReplaceItselfKeepsItsPlace)
     ASSERT_TRUE(mMatch->deliverAll());
     EXPECT_EQ(holderOf(client, mBearer), 0);
     EXPECT_EQ(holderOf(client, mBorne), mBearer);
+}
+
+// The authority's discard of seat 2's card, which bears another: on the
+// seat, the game layer's card and the card it bears go to seat 2's discard
+// pile, where the authority put them.
+TEST_F(SeatMessageTest, AReportedDiscardPutsTheCardWhereTheAuthorityPutIt)
+{
+    VXGame& authority = mMatch->authority();
+    VXGame& client = mMatch->client();
+    auto* discarded = dynamic_cast<Card*>(authority.getPlayElement(mBearer));
+    ASSERT_TRUE(discarded->moveToDiscardPile());
+    auto* command = new GameCommand_DiscardCard(&authority);
+    command->setupCard(discarded);
+    command->setPlayerID(LoopbackMatch::kClientSeat);
+    authority.sendCommandToPlayer(LoopbackMatch::kClientSeat, command);
+    ASSERT_TRUE(mMatch->deliverAll());
+    const int32_t pileID = client.getPlayer(LoopbackMatch::kClientSeat)->getPlayArea()->getDiscardPile()->getElementID();
+    for (const int32_t card : {mBearer, mBorne}) {
+        SCOPED_TRACE(card);
+        EXPECT_EQ(holderOf(authority, card), pileID);
+        EXPECT_EQ(holderOf(client, card), pileID);
+    }
 }
 
 } // namespace

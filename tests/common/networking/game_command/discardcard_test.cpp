@@ -24,11 +24,12 @@
 
 namespace {
 
-// A card that goes where its discard sends it, as the game layer's cards do.
+// A card that goes where it is moved, as the game layer's cards do; its
+// discard hook, like theirs, moves nothing.
 class DiscardedCard : public Card
 {
 public:
-    bool discardMoveHook(PlayElement* element, int32_t mode) override
+    bool moveHook(PlayElement* element, int32_t mode) override
     {
         moveTo(element, kPlayAreaContainmentType);
         return true;
@@ -159,6 +160,11 @@ TEST_F(DiscardCardTest, TheCardBecomesKnownIsDiscardedAndEverySeatIsToldOnce)
         {2, "Ambush", "", {"Ambush: Player 501 discards " + scout + "."}},
         // A name with brackets opens no tag in the text.
         {2, "", "<b>Ann", {"&lt;b&gt;Ann discards " + scout + "."}},
+        // A name or a prefix that reads like a placeholder is shown as it
+        // stands.
+        {2, "", "Ann %2", {"Ann %2 discards " + scout + "."}},
+        {1, "Ambush %2", "", {"Ambush %2: You discard " + scout + "."}},
+        {2, "Ambush %2", "Ann %3", {"Ambush %2: Ann %3 discards " + scout + "."}},
     };
     for (const auto& seat : cases) {
         SCOPED_TRACE(testing::Message() << "seat " << seat.localPlayerID << ", prefix " << seat.prefix);

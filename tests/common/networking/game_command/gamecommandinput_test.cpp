@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,6 +104,45 @@ TEST_F(GameCommandInputTest, TheCardsNamedLearnTheirArchetypesBeforeTheInputIsFe
         EXPECT_TRUE(receive(*command));
         EXPECT_EQ(mCard->getArchetypeID(), 1000012);
     }
+}
+
+// A card named without an archetype keeps the face this side knows, and an
+// action's target so named is not looked up: an unknown one is not made.
+TEST_F(GameCommandInputTest, ACardNamedWithoutAnArchetypeKeepsItsFace)
+{
+    GameCommand_ActionPlayed action(&mGame);
+    action.setPlayerID(1);
+    action.setOrigin(mHidden);
+    action.setTarget1(mHidden);
+    action.setTarget2(mHidden);
+    GameCommand_CardSelected selection(&mGame);
+    selection.setPlayerID(1);
+    selection.setSelectedCard(mHidden->getElementID());
+    for (const GameCommand* command : {static_cast<GameCommand*>(&action), static_cast<GameCommand*>(&selection)}) {
+        mHidden->setArchetypeID(mCard->getArchetypeID());
+        EXPECT_TRUE(receive(*command));
+        EXPECT_EQ(mHidden->getArchetypeID(), mCard->getArchetypeID());
+    }
+
+    // Target 1 becomes 100008, which this side does not know.
+    mHidden->clearArchetype();
+    GameCommand_ActionPlayed unknownTarget(&mGame);
+    unknownTarget.setPlayerID(1);
+    unknownTarget.setOrigin(mCard);
+    unknownTarget.setTarget1(mHidden);
+    std::vector<uint8_t> bytes = archiveBytes(unknownTarget);
+    const std::vector<uint8_t> known = {0x47, 0x6a, 0x18};  // 100007
+    const auto at = std::search(bytes.begin(), bytes.end(), known.begin(), known.end());
+    ASSERT_NE(at, bytes.end());
+    *at = 0x48;  // 100008
+    mState->mInputs.clear();
+    bool complete = false;
+    std::unique_ptr<GameCommand> received = readBack(bytes, complete);
+    ASSERT_TRUE(complete);
+    EXPECT_TRUE(received->execute());
+    EXPECT_EQ(mState->mInputs, (std::vector<std::string>{"actionPlayed 1 100006 0", "cardSelected 1 100008"}));
+    EXPECT_EQ(mGame.getPlayElement(100008), nullptr);
+    EXPECT_FALSE(mGame.isGameOver());
 }
 
 TEST_F(GameCommandInputTest, AHolderCardIsNamedByItsOwnersDrawDeck)
