@@ -472,7 +472,9 @@ public:
     // environment: a card, a pile or another element; null for an unknown
     // code and for a player or card the environment lacks. Every look-up is
     // traced in the environment's rule trace. A play-area code of a pile of
-    // the acting or the selected player asserts that player.
+    // the selected player asserts that player; one of the acting player's
+    // piles names nothing without an acting player, rather than reading a
+    // player that is not there.
     virtual PlayElement* getPlayArea(int32_t code, EvaluationEnvironment* environment);
     virtual PlayElement* getNodeTarget(int32_t code, EvaluationEnvironment* environment);
     // Evaluates the rule set whose id the integer value holds, in a copy of

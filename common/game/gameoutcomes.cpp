@@ -2,6 +2,7 @@
 #include "common/game/gametext.h"
 
 #include "common/all/hverror.h"
+#include "common/all/textutilities.h"
 #include "common/client/clientapplication.h"
 #include "common/game/player.h"
 #include "common/networking/game_command/gamecommand_acceptadjournment.h"
@@ -242,7 +243,7 @@ void Game::offerAdjournOnLeave(int32_t message, int32_t playerID)
         mOpenOffer = &kAdjournOffer;
         if (mObserverMode)
             return;
-        const std::string name = getPlayerName(playerID);
+        const std::string name = escapeMarkupBrackets(getPlayerName(playerID));
         postOutcomeQuestion(kAdjournQuestionDisplayAction,
                             message == kPlayerLeftMessage ? gameText(kPlayerLeftQuestionText, name, name)
                                                           : std::string());
@@ -293,7 +294,7 @@ void Game::makeOffer(int32_t playerID, const OutcomeOffer& offer)
     mOpenOffer = &offer;
     if (ownOffer || mObserverMode || !offering)
         return;
-    postOutcomeQuestion(offer.questionDisplayAction, gameText(offer.questionText, offering->getName()));
+    postOutcomeQuestion(offer.questionDisplayAction, gameText(offer.questionText, offering->getNameMarkup()));
 }
 
 bool Game::isOfferOpen(const OutcomeOffer& offer)
@@ -349,6 +350,9 @@ std::string Game::getAdjournmentAnnouncement() const
     return gameText(kAdjournAnnouncementText);
 }
 
+// The question is shown through the text engine, which takes markup in it as
+// its own: a name from a peer or a saved game goes in escaped, or a picture
+// it names would be read from any path.
 void Game::postOutcomeQuestion(int32_t displayActionType, const std::string& question)
 {
     auto* displayAction = new DisplayAction(displayActionType);

@@ -541,3 +541,24 @@ TEST_F(GameOutcomesTest, APlayerNameHoldingMarkupIsEscapedInTheLog)
                                       {1, escaped + "'s side has reached the final goal of the game. " + escaped +
                                               " has won!"}}));
 }
+
+// The questions are shown through the text engine too, which would take the
+// markup of a name from a peer or a saved game as its own.
+TEST_F(GameOutcomesTest, APlayerNameHoldingMarkupIsEscapedInTheQuestions)
+{
+    AccountRegistry::instance()->findOrCreate(502)->setName("Bo <img src=\"/dev/zero\">");
+    const std::string escaped = "Bo &lt;img src=\"/dev/zero\"&gt;";
+    mGame.offerDraw(2);
+    mGame.answerDrawOffer(1, false);
+    mGame.offerAdjourn(2);
+    mGame.answerAdjournOffer(1, false);
+    mGame.offerAdjournOnLeave(56, 2);
+    EXPECT_EQ(takeApplicationActions(),
+              (std::vector<std::string>{"45|9|" + escaped + " is offering a Draw. Would you like to accept?", "44|9",
+                                        "46|9|" + escaped + " is offering to Adjourn. Would you like to accept?",
+                                        "47|9",
+                                        "46|9|" + escaped +
+                                            " has left the game, would you like to Adjourn? If you press no, the "
+                                            "game will continue without " +
+                                            escaped + "."}));
+}
