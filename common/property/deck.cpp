@@ -71,6 +71,13 @@ BinaryStream& Deck::convertComponentToData(BinaryStream& stream) const
     return endWriting(stream);
 }
 
+std::unique_ptr<BinaryStream> Deck::convertComponentToData() const
+{
+    auto stream = std::make_unique<BinaryStream>();
+    convertComponentToData(*stream);
+    return stream;
+}
+
 void Deck::logCards(Game* game) const
 {
     for (const auto& [archetypeID, instanceNumber] : mCards)

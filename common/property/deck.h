@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     int32_t getVersion() const override { return 4; }
     bool reconstructComponentFromData(BinaryStream& stream) override;
     BinaryStream& convertComponentToData(BinaryStream& stream) const override;
+    // A new stream holding the archive alone, of the deck's own class: the
+    // form of a stored record and of an exported deck file.
+    std::unique_ptr<BinaryStream> convertComponentToData() const;
     std::string getClassName() const override { return "Deck"; }
 
     // One line per card in the game's general log.

@@ -145,18 +145,14 @@ bool DeckDB::saveDeck(const Deck* deck)
     hv_assert(mDBMStorage);
     if (!acceptDeckID(deck->getDeckID()))
         return false;
-    BinaryStream stream;
-    deck->convertComponentToData(stream);
-    return mDBMStorage->store(deck->getDeckID(), stream);
+    return mDBMStorage->store(deck->getDeckID(), *deck->convertComponentToData());
 }
 
 bool DeckDB::exportDeck(const Deck* deck, const std::string& path)
 {
     hv_assert(deck);
     hv_assert(mDBMStorage);
-    BinaryStream stream;
-    deck->convertComponentToData(stream);
-    return mDBMStorage->writeFile(path, stream);
+    return mDBMStorage->writeFile(path, *deck->convertComponentToData());
 }
 
 bool DeckDB::listDeckKeys(std::vector<std::string>& keys)

@@ -33,8 +33,6 @@ void FilterCriteria::setValue(const ValueData& operand)
 
 void FilterCriteria::setCollection(CollectionData* collection)
 {
-    if (collection == mCollection)
-        return;
     releaseCollection();
     mCollection = collection;
 }

@@ -37,6 +37,33 @@ protected:
     }
 };
 
+// The record of archetype 1000002 of an older version, with the fields that
+// version held: a dropped integer, defining archetype 7, the derived display
+// style, category 3 (versions 2 to 5), the format-specific data of the cards
+// five and two under the keys 5 and 2, and both foil flags set.
+void writeOlderArchetype(BinaryStream& stream, int32_t version, const Archetype& two, const Archetype& five)
+{
+    stream.writeInt(Archetype::kClassID);
+    stream.writeInt(version);
+    stream.writeInt(1000002);
+    stream.writeInt(0);  // dropped
+    if (version >= 2) {
+        stream.writeInt(7);  // defining archetype
+        stream.writeInt(Archetype::kDerivedDisplayStyle);
+    }
+    if (version >= 2 && version <= 5)
+        stream.writeInt(3);  // category
+    stream.writeInt(2);
+    stream.writeInt(5);
+    writeComponent(stream, *five.getFormatSpecificData());
+    stream.writeInt(2);
+    writeComponent(stream, *two.getFormatSpecificData());
+    if (version >= 3)
+        stream.writeInt(1);  // no foil
+    if (version >= 4)
+        stream.writeInt(1);  // only foil
+}
+
 } // namespace
 
 TEST_F(ArchetypeTest, AFoilVariantReportsItsDefiningCard)
@@ -213,8 +240,8 @@ TEST_F(ArchetypeTest, ArchiveBytesOfVersion7)
 // version lacks keeps its default (category 1 is the format's own).
 TEST_F(ArchetypeTest, OlderRecordsKeepTheFormatOfTheSmallestKey)
 {
-    std::unique_ptr<Archetype> two = makeArchetype(1, 2, "Two");
-    std::unique_ptr<Archetype> five = makeArchetype(1, 5, "Five");
+    const std::unique_ptr<Archetype> two = makeArchetype(1, 2, "Two");
+    const std::unique_ptr<Archetype> five = makeArchetype(1, 5, "Five");
     const struct {
         int32_t version;
         int32_t definingID;
@@ -234,25 +261,7 @@ TEST_F(ArchetypeTest, OlderRecordsKeepTheFormatOfTheSmallestKey)
         const int32_t version = testCase.version;
         SCOPED_TRACE(version);
         BinaryStream stream;
-        stream.writeInt(Archetype::kClassID);
-        stream.writeInt(version);
-        stream.writeInt(1000002);
-        stream.writeInt(0);  // dropped
-        if (version >= 2) {
-            stream.writeInt(7);  // defining archetype
-            stream.writeInt(Archetype::kDerivedDisplayStyle);
-        }
-        if (version >= 2 && version <= 5)
-            stream.writeInt(3);  // category
-        stream.writeInt(2);
-        stream.writeInt(5);
-        writeComponent(stream, *five->getFormatSpecificData());
-        stream.writeInt(2);
-        writeComponent(stream, *two->getFormatSpecificData());
-        if (version >= 3)
-            stream.writeInt(1);  // no foil
-        if (version >= 4)
-            stream.writeInt(1);  // only foil
+        writeOlderArchetype(stream, version, *two, *five);
         Archetype read;
         ASSERT_TRUE(read.reconstructComponentFromData(stream));
         EXPECT_EQ(titleOf(&read), "Two");
@@ -262,5 +271,34 @@ TEST_F(ArchetypeTest, OlderRecordsKeepTheFormatOfTheSmallestKey)
         EXPECT_EQ(read.isNoFoil(), testCase.noFoil);
         EXPECT_EQ(read.isOnlyFoil(), testCase.onlyFoil);
         EXPECT_FALSE(stream.hasMoreData());
+    }
+}
+
+// Records are outside input: a record cut short anywhere is refused, in the
+// current form and in each older one.
+TEST_F(ArchetypeTest, EveryTruncatedRecordFails)
+{
+    const std::unique_ptr<Archetype> two = makeArchetype(1, 2, "Two");
+    const std::unique_ptr<Archetype> five = makeArchetype(1, 5, "Five");
+    std::vector<std::vector<uint8_t>> records;
+    for (int32_t version : {1, 2, 3, 4, 6}) {
+        BinaryStream stream;
+        writeOlderArchetype(stream, version, *two, *five);
+        records.push_back(bytesOf(stream));
+    }
+    two->setOnlyFoil(true);
+    BinaryStream current;
+    two->convertComponentToData(current);
+    records.push_back(bytesOf(current));
+    for (const std::vector<uint8_t>& record : records) {
+        SCOPED_TRACE(record[1]);
+        for (size_t length = 0; length < record.size(); ++length) {
+            BinaryStream shortened;
+            shortened.setData(record.data(), static_cast<int32_t>(length));
+            Archetype partial;
+            bool read = true;
+            const auto thrown = catchException([&] { read = partial.reconstructComponentFromData(shortened); });
+            EXPECT_TRUE(thrown || !read) << length;
+        }
     }
 }

@@ -140,6 +140,11 @@ TEST_F(SortServiceTest, ACriterionGivesBackTheCollectionItReplaces)
         owned.setCollection(other.get());
         EXPECT_EQ(binder->getReferenceCount(), 1);
         EXPECT_EQ(other->getReferenceCount(), 1);
+        // The same collection again comes with a reference of its own too:
+        // the one held before is given back.
+        other->addReference();
+        owned.setCollection(other.get());
+        EXPECT_EQ(other->getReferenceCount(), 1);
     }
     EXPECT_EQ(other->getReferenceCount(), 0);
 }
