@@ -111,6 +111,48 @@ TEST_F(SetEnvironmentNodeTest, AChoiceWithoutCandidatesWrapsAndTheNextBuildTakes
     EXPECT_EQ(mEnvironment.getDepth(), 0);
 }
 
+TEST_F(SetEnvironmentNodeTest, ANumberNamesTheSlotTheTargetIsTakenFrom)
+{
+    // The built target goes to target 2; a card picked by its code becomes
+    // the only candidate, and a code that picks nothing leaves the earlier
+    // candidates.
+    struct CodeCase
+    {
+        int32_t code;
+        std::function<void(EvaluationEnvironment&)> setUp;
+        Card* picked;
+        const char* line;
+    };
+    const std::vector<CodeCase> cases = {
+        {kTargetPlayArea, [this](auto& e) { e.setTarget(mCards[0]); }, mCards[0], "setting target to target1"},
+        {kTarget2PlayArea, [this](auto& e) { e.setTarget2(mCards[1]); }, mCards[1], "Setting target to target2"},
+        {kThisPlayArea, [this](auto& e) { e.setOriginCard(mCards[2]); }, mCards[2], "Setting target to this"},
+        {kDynamicCardPlayArea, [this](auto& e) { e.setDynamicCard(mCards[0]); }, mCards[0],
+         "Setting target to dynamiccard"},
+        {kDynamicCard2PlayArea, [this](auto& e) { e.setDynamicCard2(mCards[1]); }, mCards[1],
+         "Setting target to dynamiccard2"},
+        {kDynamicCardPlayArea, [](auto&) {}, nullptr, "Setting target to dynamiccard"},
+        {kDrawDeckPlayArea, [this](auto& e) { e.setTarget(mCards[0]); }, nullptr, "couldn't figure out target."},
+    };
+    for (const CodeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << (c.picked ? "" : " picking nothing"));
+        EvaluationEnvironment environment;
+        environment.setGame(&mGame);
+        environment.setTargetCandidates({mCards[3]});
+        c.setUp(environment);
+        auto node = builder(kTarget2PlayArea, integerValue(c.code));
+        ValueData result;
+        trace();
+        EXPECT_EQ(node->evaluate(result, &environment), c.picked != nullptr);
+        EXPECT_EQ(environment.getTarget2(), c.picked);
+        CardList candidates;
+        environment.getTargetCandidates(candidates);
+        EXPECT_EQ(candidates, c.picked ? CardList{c.picked} : CardList{mCards[3]});
+        EXPECT_NE(trace().find("    Setting target to another target.\n    " + std::string(c.line) + "\n"),
+                  std::string::npos);
+    }
+}
+
 TEST_F(SetEnvironmentNodeTest, AHolderCardChosenSelectsItsPlayer)
 {
     mEnvironment.setRevealedCards({player(2)->getHolderCard()});
