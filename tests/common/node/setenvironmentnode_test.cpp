@@ -246,6 +246,50 @@ TEST_F(SetEnvironmentNodeTest, EachJobSetsOrTestsItsPartOfTheEnvironment)
     }
 }
 
+TEST_F(SetEnvironmentNodeTest, AnObjectIsStoredInTheSlotOfItsPlayArea)
+{
+    using Slot = std::function<PlayElement*(EvaluationEnvironment&)>;
+    const std::vector<std::pair<int32_t, Slot>> playAreaSlots = {
+        {kTargetPlayArea, [](auto& e) { return e.getTarget(); }},
+        {kTarget2PlayArea, [](auto& e) { return e.getTarget2(); }},
+        {kThisPlayArea, [](auto& e) { return e.getOriginCard(); }},
+        {kDynamicCardPlayArea, [](auto& e) { return e.getDynamicCard(); }},
+        {kDynamicCard2PlayArea, [](auto& e) { return e.getDynamicCard2(); }},
+        {kTarget3PlayArea, [](auto& e) { return e.getTarget3(); }},
+        {kTarget4PlayArea, [](auto& e) { return e.getTarget4(); }},
+    };
+    Card* holder = player(2)->getHolderCard();
+    const std::unique_ptr<ValueData> cardRule = numberRule(mCards[0]->getElementID());
+    const std::unique_ptr<ValueData> holderRule = numberRule(holder->getElementID());
+    for (const auto& [playArea, slot] : playAreaSlots) {
+        SCOPED_TRACE(playArea);
+        for (const auto& [rule, stored] : {std::pair{cardRule.get(), mCards[0]}, std::pair{holderRule.get(), holder}}) {
+            EvaluationEnvironment environment;
+            environment.setGame(&mGame);
+            SetEnvironmentNode node;
+            node.setNodeValue(SetEnvironmentNode::kSetFromObjectKey, *rule);
+            node.setTargetPlayArea(playArea);
+            ValueData result;
+            trace();
+            EXPECT_TRUE(node.evaluate(result, &environment));
+            EXPECT_EQ(slot(environment), stored);
+            // A holder card makes its player the selected one.
+            EXPECT_EQ(environment.getSelectedPlayer(), stored == holder ? player(2) : nullptr);
+            EXPECT_EQ(trace().find("got PlayerCard, setting 2 on env.\n") != std::string::npos, stored == holder);
+        }
+    }
+
+    EvaluationEnvironment environment;
+    environment.setGame(&mGame);
+    SetEnvironmentNode node;
+    node.setNodeValue(SetEnvironmentNode::kSetFromObjectKey, *cardRule);
+    node.setTargetPlayArea(kDrawDeckPlayArea);
+    ValueData result;
+    trace();
+    EXPECT_TRUE(node.evaluate(result, &environment));
+    EXPECT_NE(trace().find("    couldn't get play area to set 6\n"), std::string::npos);
+}
+
 TEST_F(SetEnvironmentNodeTest, ClearingKeepsAResultOfAnotherType)
 {
     SetEnvironmentNode node;
