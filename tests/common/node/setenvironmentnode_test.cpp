@@ -368,6 +368,47 @@ TEST_F(SetEnvironmentNodeTest, TheTargetQueryAnswersWithTheTargetSet)
     EXPECT_EQ(mEnvironment.getCustomNumber(), 2);
 }
 
+TEST_F(SetEnvironmentNodeTest, AsATargetFilterAJobKeepsOrEmptiesTheOfferedList)
+{
+    struct FilterCase
+    {
+        const char* name;
+        int32_t key;
+        ValueData value;
+        std::function<void(EvaluationEnvironment&)> setUp;
+        bool succeeds;
+        bool keepsList;
+    };
+    const auto none = [](EvaluationEnvironment&) {};
+    const std::vector<FilterCase> cases = {
+        {"IgnorePlayer", SetEnvironmentNode::kSetIgnorePlayerKey, booleanValue(true), none, true, true},
+        {"TargetGotten", SetEnvironmentNode::kSetTargetGottenKey, {}, none, true, true},
+        {"TargetGottenOnce", SetEnvironmentNode::kSetTargetGottenKey, {}, [](auto& e) { e.setTargetGotten(true); },
+         false, true},
+        {"WillExpire", SetEnvironmentNode::kSetWillExpireKey, booleanValue(true), none, true, true},
+        {"CustomNumber2NeedsAnInteger", SetEnvironmentNode::kSetCustomNumber2Key, stringValue("2"), none, false,
+         false},
+        {"AlternateDurationNeedsAnInteger", SetEnvironmentNode::kSetAlternateDurationKey, stringValue("2"), none,
+         true, false},
+        {"AlternateDuration", SetEnvironmentNode::kSetAlternateDurationKey, integerValue(2), none, true, true},
+        {"DoingPreventBy", SetEnvironmentNode::kCheckDoingPreventByKey, {}, [](auto& e) { e.setDoingPreventBy(true); },
+         true, true},
+    };
+    const CardList offered = {mCards[0], mCards[1]};
+    for (const FilterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EvaluationEnvironment environment;
+        environment.setGame(&mGame);
+        c.setUp(environment);
+        SetEnvironmentNode node;
+        node.setNodeValue(c.key, c.value);
+        CardList targets = offered;
+        EXPECT_EQ(node.getValidTargets(targets, &environment), c.succeeds);
+        EXPECT_EQ(targets, c.keepsList ? offered : CardList{});
+        EXPECT_EQ(environment.getDepth(), 0);
+    }
+}
+
 TEST_F(SetEnvironmentNodeTest, AnOlderArchiveEndsBeforeTheTargetChoice)
 {
     const std::vector<uint8_t> newer = {0x2A, 0x04, 0x02, 0x2A, 0x04, 0x02, 0x00, 0x01, 0x02, 0x61, 0x62, 0x00, 0x02};
