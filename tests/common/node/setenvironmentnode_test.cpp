@@ -248,6 +248,7 @@ TEST_F(SetEnvironmentNodeTest, EachJobSetsOrTestsItsPartOfTheEnvironment)
 
 TEST_F(SetEnvironmentNodeTest, AnObjectIsStoredInTheSlotOfItsPlayArea)
 {
+    // A play area of no slot stores nothing and says so.
     using Slot = std::function<PlayElement*(EvaluationEnvironment&)>;
     const std::vector<std::pair<int32_t, Slot>> playAreaSlots = {
         {kTargetPlayArea, [](auto& e) { return e.getTarget(); }},
@@ -257,12 +258,14 @@ TEST_F(SetEnvironmentNodeTest, AnObjectIsStoredInTheSlotOfItsPlayArea)
         {kDynamicCard2PlayArea, [](auto& e) { return e.getDynamicCard2(); }},
         {kTarget3PlayArea, [](auto& e) { return e.getTarget3(); }},
         {kTarget4PlayArea, [](auto& e) { return e.getTarget4(); }},
+        {kDrawDeckPlayArea, [](auto&) { return nullptr; }},
     };
     Card* holder = player(2)->getHolderCard();
     const std::unique_ptr<ValueData> cardRule = numberRule(mCards[0]->getElementID());
     const std::unique_ptr<ValueData> holderRule = numberRule(holder->getElementID());
     for (const auto& [playArea, slot] : playAreaSlots) {
         SCOPED_TRACE(playArea);
+        const bool noSlot = playArea == kDrawDeckPlayArea;
         for (const auto& [rule, stored] : {std::pair{cardRule.get(), mCards[0]}, std::pair{holderRule.get(), holder}}) {
             EvaluationEnvironment environment;
             environment.setGame(&mGame);
@@ -272,22 +275,14 @@ TEST_F(SetEnvironmentNodeTest, AnObjectIsStoredInTheSlotOfItsPlayArea)
             ValueData result;
             trace();
             EXPECT_TRUE(node.evaluate(result, &environment));
-            EXPECT_EQ(slot(environment), stored);
+            EXPECT_EQ(slot(environment), noSlot ? nullptr : stored);
             // A holder card makes its player the selected one.
             EXPECT_EQ(environment.getSelectedPlayer(), stored == holder ? player(2) : nullptr);
-            EXPECT_EQ(trace().find("got PlayerCard, setting 2 on env.\n") != std::string::npos, stored == holder);
+            const std::string written = trace();
+            EXPECT_EQ(written.find("got PlayerCard, setting 2 on env.\n") != std::string::npos, stored == holder);
+            EXPECT_EQ(written.find("    couldn't get play area to set 6\n") != std::string::npos, noSlot);
         }
     }
-
-    EvaluationEnvironment environment;
-    environment.setGame(&mGame);
-    SetEnvironmentNode node;
-    node.setNodeValue(SetEnvironmentNode::kSetFromObjectKey, *cardRule);
-    node.setTargetPlayArea(kDrawDeckPlayArea);
-    ValueData result;
-    trace();
-    EXPECT_TRUE(node.evaluate(result, &environment));
-    EXPECT_NE(trace().find("    couldn't get play area to set 6\n"), std::string::npos);
 }
 
 TEST_F(SetEnvironmentNodeTest, ClearingKeepsAResultOfAnotherType)
