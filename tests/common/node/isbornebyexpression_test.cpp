@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -28,6 +29,25 @@ public:
     const Card* mAccepted;
     int mRuns = 0;
     bool mOnlyTesting = true;
+};
+
+// Notes the list it is offered and the flags of the environment it narrows it in.
+class FlagNotingFilterTestNode : public FilterTestNode
+{
+public:
+    using FilterTestNode::FilterTestNode;
+
+    bool getValidTargets(CardList& targets, EvaluationEnvironment* environment) override
+    {
+        mOffered = targets;
+        mTesting = environment->getTestingPreconditions();
+        mWithEnterState = environment->getWithEnterState();
+        return FilterTestNode::getValidTargets(targets, environment);
+    }
+
+    CardList mOffered;
+    bool mTesting = false;
+    bool mWithEnterState = true;
 };
 
 class IsBorneByExpressionTest : public LeafNodeTest
@@ -73,4 +93,23 @@ TEST_F(IsBorneByExpressionTest, TheFirstCarrierThatPassesAnswers)
         EXPECT_EQ(written.find("Matched Card:") != std::string::npos, c.succeeds) << written;
         EXPECT_NE(written.find(c.succeeds ? "  ) => true\n" : "  ) => false\n"), std::string::npos) << written;
     }
+}
+
+TEST_F(IsBorneByExpressionTest, CarriersAreChosenAmongThePlayersCardsWithoutAsking)
+{
+    Card* carrier = addToHand(1);
+    Card* other = addToHand(2);
+    auto* carriers = new FlagNotingFilterTestNode(CardList{carrier});
+    IsBorneByExpression expression;
+    expression.setLHS(carriers);
+    expression.setRHS(new CarrierTestNode(carrier));
+    mEnvironment.setWithEnterState(true);
+    ValueData result;
+    EXPECT_TRUE(expression.evaluate(result, &mEnvironment));
+    EXPECT_NE(std::find(carriers->mOffered.begin(), carriers->mOffered.end(), carrier), carriers->mOffered.end());
+    EXPECT_NE(std::find(carriers->mOffered.begin(), carriers->mOffered.end(), other), carriers->mOffered.end());
+    EXPECT_TRUE(carriers->mTesting);
+    EXPECT_FALSE(carriers->mWithEnterState);
+    EXPECT_TRUE(mEnvironment.getWithEnterState());
+    EXPECT_FALSE(mEnvironment.getTestingPreconditions());
 }

@@ -111,6 +111,48 @@ TEST_F(SetEnvironmentNodeTest, AChoiceWithoutCandidatesWrapsAndTheNextBuildTakes
     EXPECT_EQ(mEnvironment.getDepth(), 0);
 }
 
+TEST_F(SetEnvironmentNodeTest, ANumberNamesTheSlotTheTargetIsTakenFrom)
+{
+    // The built target goes to target 2; a card picked by its code becomes
+    // the only candidate, and a code that picks nothing leaves the earlier
+    // candidates.
+    struct CodeCase
+    {
+        int32_t code;
+        std::function<void(EvaluationEnvironment&)> setUp;
+        Card* picked;
+        const char* line;
+    };
+    const std::vector<CodeCase> cases = {
+        {kTargetPlayArea, [this](auto& e) { e.setTarget(mCards[0]); }, mCards[0], "setting target to target1"},
+        {kTarget2PlayArea, [this](auto& e) { e.setTarget2(mCards[1]); }, mCards[1], "Setting target to target2"},
+        {kThisPlayArea, [this](auto& e) { e.setOriginCard(mCards[2]); }, mCards[2], "Setting target to this"},
+        {kDynamicCardPlayArea, [this](auto& e) { e.setDynamicCard(mCards[0]); }, mCards[0],
+         "Setting target to dynamiccard"},
+        {kDynamicCard2PlayArea, [this](auto& e) { e.setDynamicCard2(mCards[1]); }, mCards[1],
+         "Setting target to dynamiccard2"},
+        {kDynamicCardPlayArea, [](auto&) {}, nullptr, "Setting target to dynamiccard"},
+        {kDrawDeckPlayArea, [this](auto& e) { e.setTarget(mCards[0]); }, nullptr, "couldn't figure out target."},
+    };
+    for (const CodeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << (c.picked ? "" : " picking nothing"));
+        EvaluationEnvironment environment;
+        environment.setGame(&mGame);
+        environment.setTargetCandidates({mCards[3]});
+        c.setUp(environment);
+        auto node = builder(kTarget2PlayArea, integerValue(c.code));
+        ValueData result;
+        trace();
+        EXPECT_EQ(node->evaluate(result, &environment), c.picked != nullptr);
+        EXPECT_EQ(environment.getTarget2(), c.picked);
+        CardList candidates;
+        environment.getTargetCandidates(candidates);
+        EXPECT_EQ(candidates, c.picked ? CardList{c.picked} : CardList{mCards[3]});
+        EXPECT_NE(trace().find("    Setting target to another target.\n    " + std::string(c.line) + "\n"),
+                  std::string::npos);
+    }
+}
+
 TEST_F(SetEnvironmentNodeTest, AHolderCardChosenSelectsItsPlayer)
 {
     mEnvironment.setRevealedCards({player(2)->getHolderCard()});
@@ -204,6 +246,45 @@ TEST_F(SetEnvironmentNodeTest, EachJobSetsOrTestsItsPartOfTheEnvironment)
     }
 }
 
+TEST_F(SetEnvironmentNodeTest, AnObjectIsStoredInTheSlotOfItsPlayArea)
+{
+    // A play area of no slot stores nothing and says so.
+    using Slot = std::function<PlayElement*(EvaluationEnvironment&)>;
+    const std::vector<std::pair<int32_t, Slot>> playAreaSlots = {
+        {kTargetPlayArea, [](auto& e) { return e.getTarget(); }},
+        {kTarget2PlayArea, [](auto& e) { return e.getTarget2(); }},
+        {kThisPlayArea, [](auto& e) { return e.getOriginCard(); }},
+        {kDynamicCardPlayArea, [](auto& e) { return e.getDynamicCard(); }},
+        {kDynamicCard2PlayArea, [](auto& e) { return e.getDynamicCard2(); }},
+        {kTarget3PlayArea, [](auto& e) { return e.getTarget3(); }},
+        {kTarget4PlayArea, [](auto& e) { return e.getTarget4(); }},
+        {kDrawDeckPlayArea, [](auto&) { return nullptr; }},
+    };
+    Card* holder = player(2)->getHolderCard();
+    const std::unique_ptr<ValueData> cardRule = numberRule(mCards[0]->getElementID());
+    const std::unique_ptr<ValueData> holderRule = numberRule(holder->getElementID());
+    for (const auto& [playArea, slot] : playAreaSlots) {
+        SCOPED_TRACE(playArea);
+        const bool noSlot = playArea == kDrawDeckPlayArea;
+        for (const auto& [rule, stored] : {std::pair{cardRule.get(), mCards[0]}, std::pair{holderRule.get(), holder}}) {
+            EvaluationEnvironment environment;
+            environment.setGame(&mGame);
+            SetEnvironmentNode node;
+            node.setNodeValue(SetEnvironmentNode::kSetFromObjectKey, *rule);
+            node.setTargetPlayArea(playArea);
+            ValueData result;
+            trace();
+            EXPECT_TRUE(node.evaluate(result, &environment));
+            EXPECT_EQ(slot(environment), noSlot ? nullptr : stored);
+            // A holder card makes its player the selected one.
+            EXPECT_EQ(environment.getSelectedPlayer(), stored == holder ? player(2) : nullptr);
+            const std::string written = trace();
+            EXPECT_EQ(written.find("got PlayerCard, setting 2 on env.\n") != std::string::npos, stored == holder);
+            EXPECT_EQ(written.find("    couldn't get play area to set 6\n") != std::string::npos, noSlot);
+        }
+    }
+}
+
 TEST_F(SetEnvironmentNodeTest, ClearingKeepsAResultOfAnotherType)
 {
     SetEnvironmentNode node;
@@ -280,6 +361,47 @@ TEST_F(SetEnvironmentNodeTest, TheTargetQueryAnswersWithTheTargetSet)
     EXPECT_TRUE(number.getValidTargets(targets, &mEnvironment));
     EXPECT_EQ(targets, offered);
     EXPECT_EQ(mEnvironment.getCustomNumber(), 2);
+}
+
+TEST_F(SetEnvironmentNodeTest, AsATargetFilterAJobKeepsOrEmptiesTheOfferedList)
+{
+    struct FilterCase
+    {
+        const char* name;
+        int32_t key;
+        ValueData value;
+        std::function<void(EvaluationEnvironment&)> setUp;
+        bool succeeds;
+        bool keepsList;
+    };
+    const auto none = [](EvaluationEnvironment&) {};
+    const std::vector<FilterCase> cases = {
+        {"IgnorePlayer", SetEnvironmentNode::kSetIgnorePlayerKey, booleanValue(true), none, true, true},
+        {"TargetGotten", SetEnvironmentNode::kSetTargetGottenKey, {}, none, true, true},
+        {"TargetGottenOnce", SetEnvironmentNode::kSetTargetGottenKey, {}, [](auto& e) { e.setTargetGotten(true); },
+         false, true},
+        {"WillExpire", SetEnvironmentNode::kSetWillExpireKey, booleanValue(true), none, true, true},
+        {"CustomNumber2NeedsAnInteger", SetEnvironmentNode::kSetCustomNumber2Key, stringValue("2"), none, false,
+         false},
+        {"AlternateDurationNeedsAnInteger", SetEnvironmentNode::kSetAlternateDurationKey, stringValue("2"), none,
+         true, false},
+        {"AlternateDuration", SetEnvironmentNode::kSetAlternateDurationKey, integerValue(2), none, true, true},
+        {"DoingPreventBy", SetEnvironmentNode::kCheckDoingPreventByKey, {}, [](auto& e) { e.setDoingPreventBy(true); },
+         true, true},
+    };
+    const CardList offered = {mCards[0], mCards[1]};
+    for (const FilterCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EvaluationEnvironment environment;
+        environment.setGame(&mGame);
+        c.setUp(environment);
+        SetEnvironmentNode node;
+        node.setNodeValue(c.key, c.value);
+        CardList targets = offered;
+        EXPECT_EQ(node.getValidTargets(targets, &environment), c.succeeds);
+        EXPECT_EQ(targets, c.keepsList ? offered : CardList{});
+        EXPECT_EQ(environment.getDepth(), 0);
+    }
 }
 
 TEST_F(SetEnvironmentNodeTest, AnOlderArchiveEndsBeforeTheTargetChoice)

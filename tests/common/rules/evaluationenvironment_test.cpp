@@ -52,8 +52,11 @@ TEST_F(EvaluationEnvironmentTest, AChildReadsWhatItLacksFromItsParent)
     mEnvironment.setString(kPreventByResultKey, "prevented");
     mEnvironment.setTarget(mCards[0]);
     EvaluationEnvironment child;
+    child.setInt(kMultiActionNumKey, 7);
     child.inheritFrom(&mEnvironment);
 
+    // What the child held itself it keeps.
+    EXPECT_EQ(child.getMultiActionNum(), 7);
     EXPECT_TRUE(child.getForce());
     EXPECT_EQ(child.getCustomNumber(), 4);
     EXPECT_EQ(child.getPreventByResult(), "prevented");

@@ -74,6 +74,30 @@ TEST_F(RuleSetDataTest, WithoutATreeNothingEvaluatesOrMatches)
     EXPECT_EQ(mGame.generalLog(), "  (RuleSetData\n  ) => false\n  (gvt:RuleSetData\n  ) => false\n");
 }
 
+TEST_F(RuleSetDataTest, ATargetQuerySwitchesTheRuleTraceOn)
+{
+    // A stored environment may carry its trace switched off: the flag is the
+    // third byte from the end of one with no keyed values.
+    BinaryStream written;
+    mEnvironment.convertComponentToData(written);
+    std::vector<uint8_t> bytes = bytesOf(written);
+    ASSERT_EQ(bytes[bytes.size() - 3], 0x01);
+    bytes[bytes.size() - 3] = 0x00;
+    BinaryStream quietBytes;
+    quietBytes.setData(bytes.data(), static_cast<int32_t>(bytes.size()));
+    EvaluationEnvironment quiet;
+    ASSERT_TRUE(quiet.reconstructComponentFromData(quietBytes));
+    mGame.generalLog(true);
+    quiet.trace("unwritten");
+    ASSERT_EQ(mGame.generalLog(), "");
+
+    RuleSetData ruleSet;
+    CardList targets;
+    EXPECT_FALSE(ruleSet.getValidTargets(targets, &quiet));
+    quiet.trace("written");
+    EXPECT_EQ(mGame.generalLog(), "  (gvt:RuleSetData\n  ) => false\nwritten\n");
+}
+
 TEST_F(RuleSetDataTest, ArchiveWithAndWithoutATree)
 {
     RuleSetData empty;
