@@ -339,6 +339,21 @@ TEST_F(ActionNodeTest, AnUnknownNodeTargetIsFalseButForceIsSetFirst)
     }
 }
 
+TEST_F(ActionNodeTest, AnActionNodeNarrowsNoTargets)
+{
+    ActionNode node;
+    node.setNodeTarget(kTarget1NodeTarget);
+    node.setNodeValue(5, integerValue(1));
+    CardList targets{mTarget};
+    trace();
+    EXPECT_FALSE(node.getValidTargets(targets, &mEnvironment));
+    EXPECT_EQ(targets, CardList{mTarget});
+    const std::string traced = trace();
+    EXPECT_NE(traced.find("(gvt:ActionNode"), std::string::npos) << traced;
+    EXPECT_NE(traced.find(") => false"), std::string::npos) << traced;
+    EXPECT_TRUE(effects().empty());
+}
+
 TEST_F(ActionNodeTest, AttrModFilterTakesItsTwoElementsInEitherOrder)
 {
     const std::unique_ptr<ValueData> tree = treeValueOf(MacroNode());
