@@ -437,6 +437,7 @@ TEST_F(ActionNodeTest, EachKeywordBuildsItsCommand)
         const char* traceLine;
         const ValueData* value = nullptr;
     } keywords[] = {
+        {2, 369, kNoTarget, "Adding installed action\n"},
         {3, 203, kNoTarget, "Adding uninstalled action\n"},
         {4, 197, kNoTarget, "Adding discard of (unloaded card)\n"},
         {5, 179, kOnOrigin, "Adding keyword:  (value integer 6)\n"},
@@ -481,6 +482,11 @@ TEST_F(ActionNodeTest, EachKeywordBuildsItsCommand)
     ValueData value(six);
     EXPECT_TRUE(node.buildCommandObject(99, value, &mEnvironment, true));
     EXPECT_NE(trace().find("unknown nodePropertyKey:99\n"), std::string::npos);
+    EXPECT_TRUE(effects().empty());
+
+    // Without a target there is nothing to discard.
+    mEnvironment.setTarget(nullptr);
+    EXPECT_TRUE(node.buildCommandObject(ActionNode::kDiscardKeyword, value, &mEnvironment, true));
     EXPECT_TRUE(effects().empty());
 }
 
