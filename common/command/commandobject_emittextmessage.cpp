@@ -218,6 +218,9 @@ void CommandObject_EmitTextMessage::addCardTargetParts(const Card* card, const c
     std::vector<std::string> names{name};
     if (alias)
         names.emplace_back(alias);
+    // Plain names (a player card's name is its player's, chosen outside the
+    // client) are escaped: a name that holds markup shows as it stands
+    // instead of becoming markup in the message.
     std::string text;
     if (playerCard)
         text = escapeMarkupBrackets(card->getName(text));

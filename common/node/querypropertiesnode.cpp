@@ -117,6 +117,8 @@ bool QueryPropertiesNode::answerOwnsTarget(bool& answer, ValueData& result, Eval
                                                              first ? "TargetCard is Null!" : "Target2Card is Null!"));
         return true;
     }
+    // Without an acting player there is no id to compare: the target is
+    // nobody's, instead of a read through a null player.
     const Player* player = environment->getPlayer();
     const int32_t playerID = player ? player->getPlayerID() : 0;
     const bool owned = player && playerID == card->getPlayerID();

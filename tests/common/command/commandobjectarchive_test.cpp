@@ -2,6 +2,7 @@
 #include "storedcommand.h"
 
 #include "common/command/commandobject.h"
+#include "common/property/action.h"
 #include "common/rules/returnvaluemap.h"
 #include "testsupport/streambytes.h"
 
@@ -173,4 +174,22 @@ TEST_F(CommandObjectArchiveTest, AFirstFormatStreamHasNoCountOfEmittedEvents)
     EXPECT_EQ(read.getNumEmittedEvents(), 1);
     EXPECT_EQ(read.getEmittedPreEvent(), 7);
     EXPECT_EQ(read.getEmittedEvent(), 8);
+}
+
+// A stored action is looked up through the originating card; an id that
+// neither the card nor the action store knows fails the read.
+TEST_F(CommandObjectArchiveTest, AStoredActionMustBeKnownToTheOriginatingCard)
+{
+    StoredCommand written(&mEnvironment);
+    ASSERT_EQ(written.getOriginatingCard(), mOrigin);
+    written.setAction(mAction);
+    StoredCommand known;
+    ASSERT_TRUE(readInto(known, mGame, written.getElementID(), archiveBytes(written)));
+    EXPECT_EQ(known.getAction(), mAction);
+
+    Action unknownAction;
+    unknownAction.setActionID(9499);
+    written.setAction(&unknownAction);
+    StoredCommand unknown;
+    EXPECT_HV_ASSERT(readInto(unknown, mGame, written.getElementID(), archiveBytes(written)), "false");
 }

@@ -46,6 +46,7 @@ public:
 
     void setReturnValues(ReturnValueMap* returnValues) { mReturnValueMap = returnValues; }
     Action* getAction() const { return mAction; }
+    void setAction(Action* action) { mAction = action; }
     PlayElement* getTarget() const { return mTarget; }
     const EvaluationEnvironment& getEnvironment() const { return mEnvironment; }
     int32_t getUndone() const { return mUndone; }

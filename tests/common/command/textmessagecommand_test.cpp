@@ -278,18 +278,19 @@ TEST_F(TextMessageCommandTest, NamesFromOutsideShowAsTheyStand)
 {
     AccountRegistry::instance()->findOrCreate(702)->setName("<b>x</b>");
     const std::string bob = "&lt;b&gt;x&lt;/b&gt;";
-    const std::string names = "#actor#|#targetplayer#|#target#|#target_playerowner#";
+    const std::string names = "#actor#|#targetplayer#|#target#|#target_playerowner#|#target_poss#";
 
     mEnvironment.setTarget(mBob->getHolderCard());
-    const std::string third = "Ann|" + bob + "'s|" + bob + "|" + bob;
-    EXPECT_EQ(readersOf(names, 2),
-              sent(1, "You|" + bob + "'s|" + bob + "|" + bob) + sent(2, "Ann|your|" + bob + "|" + bob));
-    EXPECT_EQ(readersOf(names, 3), sent(1, "You|" + bob + "'s|" + bob + "|" + bob) + sent(2, third) +
+    const std::string bobs = bob + "'s";
+    const std::string third = "Ann|" + bobs + "|" + bob + "|" + bob + "|" + bobs;
+    EXPECT_EQ(readersOf(names, 2), sent(1, "You|" + bobs + "|" + bob + "|" + bob + "|" + bobs) +
+                                       sent(2, "Ann|your|" + bob + "|" + bob + "|" + bobs));
+    EXPECT_EQ(readersOf(names, 3), sent(1, "You|" + bobs + "|" + bob + "|" + bob + "|" + bobs) + sent(2, third) +
                                        sent(3, third) + sent(kObserverID, third));
 
     mEnvironment.setPlayer(mBob);
     mEnvironment.setTarget(mOrigin);
     const std::string scout = markup(mOrigin, "Scout");
     EXPECT_EQ(readersOf(names, 2),
-              sent(2, "You|Ann's|" + scout + "|Ann") + sent(1, bob + "|your|" + scout + "|Ann"));
+              sent(2, "You|Ann's|" + scout + "|Ann|Scout's") + sent(1, bob + "|your|" + scout + "|Ann|Scout's"));
 }

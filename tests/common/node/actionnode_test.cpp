@@ -5,6 +5,7 @@
 #include "common/command/commandobject_discardpile.h"
 #include "common/command/commandobject_drawcard.h"
 #include "common/command/commandobject_dummyevent.h"
+#include "common/command/commandobject_gameproperties.h"
 #include "common/command/commandobject_shuffle.h"
 #include "common/messages/message.h"
 #include "common/node/actionnode.h"
@@ -130,6 +131,37 @@ TEST_F(ActionNodeTest, DrawDeckDrawsEachCountInKeyOrderThenShuffles)
     auto* shuffle = effect<CommandObject_Shuffle>(2);
     ASSERT_NE(shuffle, nullptr);
     EXPECT_EQ(shuffle->getPlayArea(), kDrawDeckPlayArea);
+}
+
+TEST_F(ActionNodeTest, TurnPropertiesSetsEveryEntryInKeyOrder)
+{
+    ActionNode node;
+    node.setNodeTarget(kTurnPropertiesNodeTarget);
+    node.setNodeValue(9, integerValue(90));
+    node.setNodeValue(4, integerValue(40));
+    EXPECT_TRUE(evaluate(node));
+    ASSERT_EQ(effects().size(), 2u);
+    const std::pair<int32_t, int32_t> expected[] = {{4, 40}, {9, 90}};
+    for (size_t index : {0u, 1u}) {
+        auto* properties = effect<CommandObject_GameProperties>(index);
+        ASSERT_NE(properties, nullptr);
+        EXPECT_EQ(properties->getPropertyKey(), expected[index].first);
+        EXPECT_EQ(properties->getValue().getValueAsInteger(), expected[index].second);
+    }
+}
+
+// Where a target handler over no entries is false, the pile and turn
+// handlers have done all there is to do.
+TEST_F(ActionNodeTest, PileAndTurnHandlersOverNoEntriesAreTrue)
+{
+    mEnvironment.setSelectedPlayer(player(2));
+    for (int32_t nodeTarget : {kHandNodeTarget, kDrawDeckNodeTarget, kOpponentDrawDeckNodeTarget,
+                               kTurnPropertiesNodeTarget}) {
+        ActionNode node;
+        node.setNodeTarget(nodeTarget);
+        EXPECT_TRUE(evaluate(node)) << nodeTarget;
+    }
+    EXPECT_TRUE(effects().empty());
 }
 
 TEST_F(ActionNodeTest, PileHandlersBuildOnlyTheFirstPileKeywordOnThePile)
@@ -307,6 +339,21 @@ TEST_F(ActionNodeTest, AnUnknownNodeTargetIsFalseButForceIsSetFirst)
     }
 }
 
+TEST_F(ActionNodeTest, AnActionNodeNarrowsNoTargets)
+{
+    ActionNode node;
+    node.setNodeTarget(kTarget1NodeTarget);
+    node.setNodeValue(5, integerValue(1));
+    CardList targets{mTarget};
+    trace();
+    EXPECT_FALSE(node.getValidTargets(targets, &mEnvironment));
+    EXPECT_EQ(targets, CardList{mTarget});
+    const std::string traced = trace();
+    EXPECT_NE(traced.find("(gvt:ActionNode"), std::string::npos) << traced;
+    EXPECT_NE(traced.find(") => false"), std::string::npos) << traced;
+    EXPECT_TRUE(effects().empty());
+}
+
 TEST_F(ActionNodeTest, AttrModFilterTakesItsTwoElementsInEitherOrder)
 {
     const std::unique_ptr<ValueData> tree = treeValueOf(MacroNode());
@@ -390,6 +437,7 @@ TEST_F(ActionNodeTest, EachKeywordBuildsItsCommand)
         const char* traceLine;
         const ValueData* value = nullptr;
     } keywords[] = {
+        {2, 369, kNoTarget, "Adding installed action\n"},
         {3, 203, kNoTarget, "Adding uninstalled action\n"},
         {4, 197, kNoTarget, "Adding discard of (unloaded card)\n"},
         {5, 179, kOnOrigin, "Adding keyword:  (value integer 6)\n"},
@@ -434,6 +482,11 @@ TEST_F(ActionNodeTest, EachKeywordBuildsItsCommand)
     ValueData value(six);
     EXPECT_TRUE(node.buildCommandObject(99, value, &mEnvironment, true));
     EXPECT_NE(trace().find("unknown nodePropertyKey:99\n"), std::string::npos);
+    EXPECT_TRUE(effects().empty());
+
+    // Without a target there is nothing to discard.
+    mEnvironment.setTarget(nullptr);
+    EXPECT_TRUE(node.buildCommandObject(ActionNode::kDiscardKeyword, value, &mEnvironment, true));
     EXPECT_TRUE(effects().empty());
 }
 

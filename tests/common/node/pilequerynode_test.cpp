@@ -176,6 +176,9 @@ TEST_F(PileQueryNodeTest, PlayerPilesFallBackOnTheOwnerOfTheOriginCard)
     bare.setGame(&mGame);
     CardList cards;
     EXPECT_HV_ASSERT(hand->getCards(cards, &bare), "environment->getOriginCard()");
+    // An origin card of nobody in the game names no player.
+    otherOrigin->setPlayerID(77);
+    EXPECT_HV_ASSERT(hand->getCards(cards, &mEnvironment), "player");
 }
 
 TEST_F(PileQueryNodeTest, CountingNoCardsOfAnotherPlayerIgnoresCardsNotIntroduced)

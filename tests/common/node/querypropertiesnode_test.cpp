@@ -3,6 +3,8 @@
 #include "leafnodefixture.h"
 
 #include "common/node/pilequerynode.h"
+#include "common/property/action.h"
+#include "common/property/actiondb.h"
 #include "testsupport/assertions.h"
 #include "testsupport/streambytes.h"
 #include "testsupport/values.h"
@@ -146,6 +148,33 @@ TEST_F(QueryPropertiesNodeTest, OwnershipOfEitherTarget)
     ValueData result;
     EXPECT_FALSE(query(8, 1, integerValue(2))->evaluate(result, &mEnvironment));
     EXPECT_NE(trace().find("Target2Card is Null!"), std::string::npos);
+
+    // Without an acting player nobody owns the target.
+    mEnvironment.setPlayer(nullptr);
+    EXPECT_FALSE(query(8, 1, integerValue(1))->evaluate(result, &mEnvironment));
+    EXPECT_FALSE(result.getValueAsBoolean());
+    EXPECT_NE(trace().find("TargetCard is NOT owned by player 0"), std::string::npos);
+}
+
+TEST_F(QueryPropertiesNodeTest, APlayActionOfTheOriginCardIsOneAndAnyOtherActionTwo)
+{
+    // A card without play actions of its own, as a player's holder card,
+    // plays by the default play action.
+    auto* play = new Action;
+    play->setActionID(Card::kDefaultPlayActionID);
+    ActionDB::instance().addToCache(play);
+    auto* other = new Action;
+    other->setActionID(9102);
+    ActionDB::instance().addToCache(other);
+    mEnvironment.setOriginCard(player(1)->getHolderCard());
+    const std::pair<Action*, int32_t> cases[] = {{play, 1}, {other, 2}};
+    for (const auto& [action, property] : cases) {
+        SCOPED_TRACE(action->getActionID());
+        mEnvironment.setCurrentAction(action);
+        ValueData result;
+        EXPECT_TRUE(query(5, 7, integerValue(0))->evaluate(result, &mEnvironment));
+        EXPECT_EQ(result.getValueAsInteger(), property);
+    }
 }
 
 TEST_F(QueryPropertiesNodeTest, NoCardOfAKindPlayedInThePhase)

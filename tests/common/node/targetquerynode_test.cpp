@@ -185,6 +185,13 @@ TEST_F(TargetQueryNodeTest, EvaluationMatchesTheCardsOfThePile)
          true, one, "got Parent: "},
         {"SameAsTarget2", 1, 48, targets(mA, mA), true, one, "Match! target1 equal to target2"},
         {"NotSameAsTarget2", 1, 48, targets(mA, mB), false, no, "check target1 == target 2"},
+        {"NextCandidateIsTarget2WhileTesting", 1, 48,
+         [&](Node& n, Env& e) {
+             targets(mA, mB)(n, e);
+             e.setTarget1CardList({mA, mB});
+             e.setTestingPreconditions(true);
+         },
+         true, one, "check target1 == target 2"},
         {"SameAsTarget1", 2, 47, targets(mA, mA), true, one, "Match! target2 equal to target1"},
         {"HolderOfTheOrigin", 1, 71, target(mBearer), true, one, "target is owner"},
         {"NotTheHolderOfTheOrigin", 1, 71, target(mA), false, no, "target is not owner"},
