@@ -1,6 +1,7 @@
 #include "rules/game/vxgame.h"
 
 #include "common/all/hverror.h"
+#include "common/all/textutilities.h"
 #include "common/client/displayaction.h"
 #include "common/game/card.h"
 #include "common/game/gameturn.h"
@@ -128,10 +129,12 @@ int32_t raceOf(const Player* player)
     return seat ? seat->getRace() : 0;
 }
 
-// The name followed by the race in parentheses.
+// The name followed by the race in parentheses. The victory box shows its
+// text as markup: a player's name, which comes from a peer or a saved game,
+// is escaped so that it shows as it stands instead of becoming markup.
 std::string labelOf(const Player& player)
 {
-    return player.getName() + " (" + getRaceName(raceOf(&player)) + ")";
+    return player.getNameMarkup() + " (" + getRaceName(raceOf(&player)) + ")";
 }
 
 } // namespace
@@ -299,7 +302,7 @@ void VXGame::queueVictoryBox(const Player& winner)
         if (written > 0)
             defeated += written + 2 == losses.size() ? " and " : ", ";
         const Player* player = getPlayerByAccountID(accountID);
-        defeated += player ? labelOf(*player) : getAccountDisplayName(accountID);
+        defeated += player ? labelOf(*player) : escapeMarkupBrackets(getAccountDisplayName(accountID));
         ++written;
         kind = lossType;
     }

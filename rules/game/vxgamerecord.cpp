@@ -56,7 +56,9 @@ void addDeckWords(std::map<std::string, GameLogHandler>& handlers)
         handlers[prefix + " Race:"] = [seat](VXGame& game, CommandLogFields& fields) {
             replayedDeck(game, seat)->setRace(fields.readInteger());
         };
-        // Each line is one card, as the authority wrote it.
+        // Each line is one card, as the authority wrote it: its second
+        // number is the card's instance number, not a count. Read as a
+        // count, the replay would build another deck than the match had.
         handlers[prefix + " DrawDeck:"] = [seat](VXGame& game, CommandLogFields& fields) {
             const int32_t archetypeID = fields.readInteger();
             const int32_t instanceNumber = fields.readInteger();

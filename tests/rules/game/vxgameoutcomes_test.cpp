@@ -332,4 +332,18 @@ TEST_F(VXGameTwoSeatOutcomesTest, ATimedOutPlayerGivesTheOtherATimedVictoryOnAMa
     EXPECT_EQ(texts.front(), (std::pair<int32_t, std::string>{1, "Boris has timed out and lost the game."}));
 }
 
+// The victory box shows its text as markup: names from the peers show as
+// they stand.
+TEST_F(VXGameTwoSeatOutcomesTest, TheVictoryBoxShowsThePlayersNamesAsTheyStand)
+{
+    AccountRegistry::instance()->findOrCreate(501)->setName("Ana <b>");
+    AccountRegistry::instance()->findOrCreate(502)->setName("<i>Boris");
+    mGame.gameLostByPlayer(2, 1);
+    const std::vector<std::string> actions = takeDisplayActions();
+    EXPECT_NE(std::find(actions.begin(), actions.end(),
+                        "20070|9|Ana &lt;b&gt; (Clave) defeated &lt;i&gt;Boris (Human) in a CONCESSION victory on "
+                        "turn 5.|OK|100000244|0|Center"),
+              actions.end());
+}
+
 } // namespace
