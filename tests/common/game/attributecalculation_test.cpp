@@ -43,26 +43,41 @@ protected:
     std::unique_ptr<ValueData> mHoldingRule;
 };
 
-// A card that notes, each time it is asked to recompute its attributes,
-// whether the cache was bypassed and whom the environment names.
+// A card that notes, each time it is asked to recompute its attributes or
+// to re-read one, whether the cache was bypassed and whom the environment
+// names (the key 0 for a recomputation of all).
 class UpdateNotingCard : public Card
 {
 public:
     struct Update {
+        int32_t key;
         bool bypassed;
         const Game* game;
         const Card* origin;
         const Player* player;
+        bool operator==(const Update&) const = default;
     };
 
     bool updateAttributes(EvaluationEnvironment* environment) override
     {
-        mUpdates.push_back({isBypassingAttributeCache(), environment->getGame(), environment->getOriginCard(),
-                            environment->getPlayer()});
+        note(0, environment);
         return true;
     }
 
+    int32_t getAttributeValue(int32_t key, EvaluationEnvironment* environment) override
+    {
+        note(key, environment);
+        return Card::getAttributeValue(key, environment);
+    }
+
     std::vector<Update> mUpdates;
+
+private:
+    void note(int32_t key, EvaluationEnvironment* environment)
+    {
+        mUpdates.push_back({key, isBypassingAttributeCache(), environment->getGame(), environment->getOriginCard(),
+                            environment->getPlayer()});
+    }
 };
 
 } // namespace
@@ -301,6 +316,63 @@ TEST_F(AttributeCalculationTest, RemovingModifiersDeletesThemAndRereadsTheAttrib
     card->removeModifier(kStrengthKey, kept, &mEnvironment);
     EXPECT_EQ(mGame.getPlayElement(keptID), nullptr);
     EXPECT_EQ(strength(card, 0), 0);
+}
+
+// The game layer's card caches its attributes: every removal of modifiers
+// or filters has it recompute past that cache, in the caller's environment
+// or one of the card's own.
+TEST_F(AttributeCalculationTest, EveryRemovalRecomputesPastTheCache)
+{
+    using Update = UpdateNotingCard::Update;
+    Card* parent = addCard(addDefinition(2, "Warden")->getArchetypeID());
+    const struct {
+        const char* removal;
+        void (*remove)(UpdateNotingCard& card, AttributeModifier& modifier, Card& parent,
+                       EvaluationEnvironment& environment);
+        bool callersEnvironment;
+        int32_t key;
+        bool cardAsOrigin;
+    } cases[] = {
+        {"removeModifier",
+         [](UpdateNotingCard& card, AttributeModifier& modifier, Card&, EvaluationEnvironment& environment) {
+             card.removeModifier(kStrengthKey, &modifier, &environment);
+         },
+         true, 0, false},
+        {"removeModifiersFrom",
+         [](UpdateNotingCard& card, AttributeModifier& modifier, Card&, EvaluationEnvironment&) {
+             card.removeModifiersFrom(kStrengthKey, modifier.getSourceCard(), false);
+         },
+         false, kStrengthKey, true},
+        {"removeAllModifiers of the key",
+         [](UpdateNotingCard& card, AttributeModifier&, Card&, EvaluationEnvironment&) {
+             card.removeAllModifiers(kStrengthKey);
+         },
+         false, kStrengthKey, true},
+        {"removeAllModifiers",
+         [](UpdateNotingCard& card, AttributeModifier&, Card&, EvaluationEnvironment&) { card.removeAllModifiers(); },
+         false, 0, true},
+        {"removeAttrModFiltersFrom",
+         [](UpdateNotingCard& card, AttributeModifier&, Card& parent, EvaluationEnvironment&) {
+             card.removeAttrModFiltersFrom(&parent);
+         },
+         false, 0, false},
+    };
+    for (const auto& removal : cases) {
+        SCOPED_TRACE(removal.removal);
+        auto* card = new UpdateNotingCard;
+        card->addCardToGameForPlayer(&mGame, 1);
+        card->setInPlay(true);
+        AttributeModifier* modifier = addNumberModifier(card, kStrengthKey, 3);
+        addHoldingFilter(card, kStrengthKey, parent);
+        card->mUpdates.clear();
+
+        removal.remove(*card, *modifier, *parent, mEnvironment);
+        const Update expected = removal.callersEnvironment
+                                    ? Update{0, true, &mGame, mSource, nullptr}
+                                    : Update{removal.key, true, &mGame, removal.cardAsOrigin ? card : nullptr, mPlayer};
+        EXPECT_EQ(card->mUpdates, std::vector<Update>{expected});
+        EXPECT_FALSE(card->isBypassingAttributeCache());
+    }
 }
 
 // A card that leaves play starts afresh: every modifier, of every key, is
