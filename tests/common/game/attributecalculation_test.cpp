@@ -221,6 +221,22 @@ TEST_F(AttributeCalculationTest, AChangedAttributeIsPostedWithWhetherModifiersCh
     EXPECT_EQ(takeDisplayActions(104).size(), 1u);
 }
 
+// A card-type modifier takes its value as it is added; any other modifier
+// waits for the first calculation of its attribute.
+TEST_F(AttributeCalculationTest, ACardTypeModifierIsCalculatedAsItIsAdded)
+{
+    Card* card = addCardInPlay();
+    const auto rule = RuleTestNode::answering(integerValue(4));
+    for (const int32_t key : {Card::kCardTypeKey, kStrengthKey}) {
+        AttributeModifier* modifier = newModifier(key, *rule, kDynamicAttributeModifierType, mSource);
+        RuleTestNode::sEvaluations = 0;
+        card->addModifier(key, modifier, &mEnvironment);
+        const bool calculated = key == Card::kCardTypeKey;
+        EXPECT_EQ(RuleTestNode::sEvaluations, calculated ? 1 : 0) << key;
+        EXPECT_EQ(modifier->getLastValue(), calculated ? 4 : 0) << key;
+    }
+}
+
 TEST_F(AttributeCalculationTest, DisabledAndBooleanModifiersContributeNothing)
 {
     Card* card = addCardInPlay();
