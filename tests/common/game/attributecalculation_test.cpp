@@ -443,6 +443,7 @@ TEST_F(AttributeCalculationTest, DynamicKeywordModifiersAreOnlyDroppedFromTheirL
 
 TEST_F(AttributeCalculationTest, MappedModifiersAddUpForTheirTarget)
 {
+    mGame.setGameID(3);
     Card* target = addCardInPlay();
     Card* holder = mPlayer->getHolderCard();
     AttributeModifier* first = newModifier(kStrengthKey, integerValue(2), kStaticAttributeModifierType, mSource);
@@ -455,10 +456,12 @@ TEST_F(AttributeCalculationTest, MappedModifiersAddUpForTheirTarget)
     auto posted = takeDisplayActions(123);
     ASSERT_EQ(posted.size(), 1u);
     ASSERT_EQ(posted[0]->getNumArgs(), 6u);
+    EXPECT_EQ(posted[0]->getArg(0).getValueAsInteger(), mGame.getGameID());
     EXPECT_EQ(posted[0]->getArg(1).getValueAsInteger(), target->getElementID());
     EXPECT_EQ(posted[0]->getArg(2).getValueAsInteger(), kStrengthKey);
     EXPECT_EQ(posted[0]->getArg(3).getValueAsInteger(), holder->getElementID());
     EXPECT_EQ(posted[0]->getArg(4).getValueAsInteger(), 2);
+    EXPECT_TRUE(posted[0]->getArg(5).getValueAsBoolean());
 
     second->enable();
     EXPECT_EQ(holder->calculateMappedModifier(target, kStrengthKey, &mEnvironment), 7);
