@@ -117,13 +117,18 @@ void Card::addExtraActions(ActionList& actions, int32_t kind)
         definition->getPlayActions(actions);
 }
 
+// A card inherited from without a definition (a holder card, or an unloaded
+// card whose listing failed) is kept as null among the inherited
+// definitions: it names no actions, where reading it would crash.
 void Card::addAllExtraActions(ActionList& actions, int32_t kind)
 {
     const auto borrowed = mActionArchetypes.find(kind);
     if (borrowed == mActionArchetypes.end())
         return;
-    for (Archetype* definition : borrowed->second)
-        definition->getActions(actions);
+    for (Archetype* definition : borrowed->second) {
+        if (definition)
+            definition->getActions(actions);
+    }
 }
 
 bool Card::isInheritedAction(const Action* action)
@@ -625,8 +630,11 @@ void Card::removeInheritedActions()
 {
     std::vector<Archetype*> inherited;
     inherited.swap(mActionArchetypes[5]);
-    for (Archetype* definition : inherited)
-        uninstallInheritedActions(definition);
+    for (Archetype* definition : inherited) {
+        // A card without definition left nothing to take back by definition.
+        if (definition)
+            uninstallInheritedActions(definition);
+    }
 }
 
 void Card::uninstallInheritedActions(Archetype* definition)

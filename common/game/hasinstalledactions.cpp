@@ -124,6 +124,8 @@ bool HasInstalledActions::checkInstalledActions(int32_t playerID, int32_t phaseI
         if (std::find(candidateCards.begin(), candidateCards.end(), record.card) == candidateCards.end())
             continue;
         EvaluationEnvironment environment;
+        // A player id the game does not know (a remote seat's) is an error
+        // in the match, where preparing the environment would crash.
         hv_assert(player);
         player->setupEnvironment(&environment);
         environment.setOriginCard(record.card);

@@ -43,26 +43,41 @@ protected:
     std::unique_ptr<ValueData> mHoldingRule;
 };
 
-// A card that notes, each time it is asked to recompute its attributes,
-// whether the cache was bypassed and whom the environment names.
+// A card that notes, each time it is asked to recompute its attributes or
+// to re-read one, whether the cache was bypassed and whom the environment
+// names (the key 0 for a recomputation of all).
 class UpdateNotingCard : public Card
 {
 public:
     struct Update {
+        int32_t key;
         bool bypassed;
         const Game* game;
         const Card* origin;
         const Player* player;
+        bool operator==(const Update&) const = default;
     };
 
     bool updateAttributes(EvaluationEnvironment* environment) override
     {
-        mUpdates.push_back({isBypassingAttributeCache(), environment->getGame(), environment->getOriginCard(),
-                            environment->getPlayer()});
+        note(0, environment);
         return true;
     }
 
+    int32_t getAttributeValue(int32_t key, EvaluationEnvironment* environment) override
+    {
+        note(key, environment);
+        return Card::getAttributeValue(key, environment);
+    }
+
     std::vector<Update> mUpdates;
+
+private:
+    void note(int32_t key, EvaluationEnvironment* environment)
+    {
+        mUpdates.push_back({key, isBypassingAttributeCache(), environment->getGame(), environment->getOriginCard(),
+                            environment->getPlayer()});
+    }
 };
 
 } // namespace
@@ -206,6 +221,22 @@ TEST_F(AttributeCalculationTest, AChangedAttributeIsPostedWithWhetherModifiersCh
     EXPECT_EQ(takeDisplayActions(104).size(), 1u);
 }
 
+// A card-type modifier takes its value as it is added; any other modifier
+// waits for the first calculation of its attribute.
+TEST_F(AttributeCalculationTest, ACardTypeModifierIsCalculatedAsItIsAdded)
+{
+    Card* card = addCardInPlay();
+    const auto rule = RuleTestNode::answering(integerValue(4));
+    for (const int32_t key : {Card::kCardTypeKey, kStrengthKey}) {
+        AttributeModifier* modifier = newModifier(key, *rule, kDynamicAttributeModifierType, mSource);
+        RuleTestNode::sEvaluations = 0;
+        card->addModifier(key, modifier, &mEnvironment);
+        const bool calculated = key == Card::kCardTypeKey;
+        EXPECT_EQ(RuleTestNode::sEvaluations, calculated ? 1 : 0) << key;
+        EXPECT_EQ(modifier->getLastValue(), calculated ? 4 : 0) << key;
+    }
+}
+
 TEST_F(AttributeCalculationTest, DisabledAndBooleanModifiersContributeNothing)
 {
     Card* card = addCardInPlay();
@@ -303,6 +334,63 @@ TEST_F(AttributeCalculationTest, RemovingModifiersDeletesThemAndRereadsTheAttrib
     EXPECT_EQ(strength(card, 0), 0);
 }
 
+// The game layer's card caches its attributes: every removal of modifiers
+// or filters has it recompute past that cache, in the caller's environment
+// or one of the card's own.
+TEST_F(AttributeCalculationTest, EveryRemovalRecomputesPastTheCache)
+{
+    using Update = UpdateNotingCard::Update;
+    Card* parent = addCard(addDefinition(2, "Warden")->getArchetypeID());
+    const struct {
+        const char* removal;
+        void (*remove)(UpdateNotingCard& card, AttributeModifier& modifier, Card& parent,
+                       EvaluationEnvironment& environment);
+        bool callersEnvironment;
+        int32_t key;
+        bool cardAsOrigin;
+    } cases[] = {
+        {"removeModifier",
+         [](UpdateNotingCard& card, AttributeModifier& modifier, Card&, EvaluationEnvironment& environment) {
+             card.removeModifier(kStrengthKey, &modifier, &environment);
+         },
+         true, 0, false},
+        {"removeModifiersFrom",
+         [](UpdateNotingCard& card, AttributeModifier& modifier, Card&, EvaluationEnvironment&) {
+             card.removeModifiersFrom(kStrengthKey, modifier.getSourceCard(), false);
+         },
+         false, kStrengthKey, true},
+        {"removeAllModifiers of the key",
+         [](UpdateNotingCard& card, AttributeModifier&, Card&, EvaluationEnvironment&) {
+             card.removeAllModifiers(kStrengthKey);
+         },
+         false, kStrengthKey, true},
+        {"removeAllModifiers",
+         [](UpdateNotingCard& card, AttributeModifier&, Card&, EvaluationEnvironment&) { card.removeAllModifiers(); },
+         false, 0, true},
+        {"removeAttrModFiltersFrom",
+         [](UpdateNotingCard& card, AttributeModifier&, Card& parent, EvaluationEnvironment&) {
+             card.removeAttrModFiltersFrom(&parent);
+         },
+         false, 0, false},
+    };
+    for (const auto& removal : cases) {
+        SCOPED_TRACE(removal.removal);
+        auto* card = new UpdateNotingCard;
+        card->addCardToGameForPlayer(&mGame, 1);
+        card->setInPlay(true);
+        AttributeModifier* modifier = addNumberModifier(card, kStrengthKey, 3);
+        addHoldingFilter(card, kStrengthKey, parent);
+        card->mUpdates.clear();
+
+        removal.remove(*card, *modifier, *parent, mEnvironment);
+        const Update expected = removal.callersEnvironment
+                                    ? Update{0, true, &mGame, mSource, nullptr}
+                                    : Update{removal.key, true, &mGame, removal.cardAsOrigin ? card : nullptr, mPlayer};
+        EXPECT_EQ(card->mUpdates, std::vector<Update>{expected});
+        EXPECT_FALSE(card->isBypassingAttributeCache());
+    }
+}
+
 // A card that leaves play starts afresh: every modifier, of every key, is
 // deleted, and the attributes are recomputed past the cache in an
 // environment of the card's own, unless the match has ended.
@@ -355,6 +443,7 @@ TEST_F(AttributeCalculationTest, DynamicKeywordModifiersAreOnlyDroppedFromTheirL
 
 TEST_F(AttributeCalculationTest, MappedModifiersAddUpForTheirTarget)
 {
+    mGame.setGameID(3);
     Card* target = addCardInPlay();
     Card* holder = mPlayer->getHolderCard();
     AttributeModifier* first = newModifier(kStrengthKey, integerValue(2), kStaticAttributeModifierType, mSource);
@@ -367,10 +456,12 @@ TEST_F(AttributeCalculationTest, MappedModifiersAddUpForTheirTarget)
     auto posted = takeDisplayActions(123);
     ASSERT_EQ(posted.size(), 1u);
     ASSERT_EQ(posted[0]->getNumArgs(), 6u);
+    EXPECT_EQ(posted[0]->getArg(0).getValueAsInteger(), mGame.getGameID());
     EXPECT_EQ(posted[0]->getArg(1).getValueAsInteger(), target->getElementID());
     EXPECT_EQ(posted[0]->getArg(2).getValueAsInteger(), kStrengthKey);
     EXPECT_EQ(posted[0]->getArg(3).getValueAsInteger(), holder->getElementID());
     EXPECT_EQ(posted[0]->getArg(4).getValueAsInteger(), 2);
+    EXPECT_TRUE(posted[0]->getArg(5).getValueAsBoolean());
 
     second->enable();
     EXPECT_EQ(holder->calculateMappedModifier(target, kStrengthKey, &mEnvironment), 7);

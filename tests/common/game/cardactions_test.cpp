@@ -485,6 +485,18 @@ TEST_F(CardActionsTest, ACardInheritsAnotherCardsActionsOnce)
     EXPECT_FALSE(heir->isInheritedAction(lent));
 }
 
+// The holder card stands for a player in rules and has no definition: a
+// rule may inherit from it, and the undo must not read a missing definition.
+TEST_F(CardActionsTest, InheritingFromACardWithoutDefinitionIsUndoneSafely)
+{
+    Action* lent = addAction(9692, kPlayEvent, kPlayPhase);
+    Card* heir = addCard(addDefinition(13, "Heir")->getArchetypeID());
+    heir->inheritActionsFrom(mPlayer->getHolderCard());
+    EXPECT_FALSE(heir->isInheritedAction(lent));
+    heir->removeInheritedActions();
+    EXPECT_EQ(installedCount(*heir), 0u);
+}
+
 TEST_F(CardActionsTest, AttachmentsAddDynamicCostsAndActions)
 {
     Action* cost = addAction(9701, kPlayEvent, kPlayPhase);

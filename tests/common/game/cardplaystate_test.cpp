@@ -255,6 +255,9 @@ TEST_F(CardPlayStateTest, AttachingToACardMakesTheCardBorneByIt)
     EXPECT_EQ(mGame.getPlayElement(givenID), nullptr);
     EXPECT_NE(mGame.getPlayElement(keptID), nullptr);
     EXPECT_NE(mGame.generalLog().find("DOING ATTACHTO"), std::string::npos);
+    // The commands the card installed while borne by the former bearer go too.
+    EXPECT_NE(mGame.generalLog().find("Game::removeCommandsFromCard " + std::to_string(card->getElementID())),
+              std::string::npos);
 }
 
 TEST_F(CardPlayStateTest, DetachingTakesTheModifiersBackAndDiscardsTheCard)

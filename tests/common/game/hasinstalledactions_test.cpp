@@ -4,6 +4,7 @@
 #include "common/property/action.h"
 #include "common/rules/environmentkey.h"
 #include "common/rules/evaluationenvironment.h"
+#include "testsupport/assertions.h"
 #include "testsupport/rulestestgame.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +243,17 @@ TEST_F(HasInstalledActionsTest, AutomaticActionsAreCheckedOnlyWhenAskedFor)
     EXPECT_TRUE(playable.empty());
     mTable.checkInstalledActions(1, 20031, 5, playable, {card}, &mGame, true);
     EXPECT_EQ(playable, (CardList{card}));
+}
+
+// A seat the game does not know cannot prepare the environment: an error,
+// where the environment would be prepared through a null player.
+TEST_F(HasInstalledActionsTest, CheckingForAPlayerTheGameLacksIsAnError)
+{
+    AnsweringCard* card = addCard();
+    mTable.installAction(5, 20031, card, makeAction(mActions, 11), card->getElementID());
+    CardList playable;
+    EXPECT_HV_ASSERT(mTable.checkInstalledActions(7, 20031, 5, playable, {card}, &mGame, false), "player");
+    EXPECT_TRUE(card->mQuestions.empty());
 }
 
 } // namespace
