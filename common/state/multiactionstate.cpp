@@ -633,12 +633,9 @@ void MultiActionState::takeCommandResults()
 
 bool MultiActionState::buttonPressed(int32_t playerID, int32_t buttonID)
 {
-    Game* game = getGame();
-    game->log("MultiActionState::buttonPressed");
-    if (playerID != mPlayerID) {
-        game->logMessage("MultiActionState got a button from player %d instead of player %d.", playerID, mPlayerID);
+    getGame()->log("MultiActionState::buttonPressed");
+    if (playerID != mPlayerID)
         return false;
-    }
     mButtonPressed = buttonID;
     return true;
 }

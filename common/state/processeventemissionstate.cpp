@@ -253,6 +253,8 @@ bool ProcessEventEmissionState::finishResponses()
 
 // Input
 
+// An unset emission player (0, as nextState leaves it) names nobody: input
+// that carries player id 0 would otherwise pass for the active player's.
 bool ProcessEventEmissionState::isInputFromActivePlayer(int32_t playerID)
 {
     if (mEventEmissionPlayer != 0 && playerID == mEventEmissionPlayer)

@@ -61,18 +61,10 @@ bool ReshuffleState::leaveState()
 
 // Answers
 
-bool ReshuffleState::isAskedPlayer(int32_t playerID, const char* handler) const
-{
-    if (playerID == mPlayerID)
-        return true;
-    getGame()->logMessage("ReshuffleState::%s from player %d, expected player %d", handler, playerID, mPlayerID);
-    return false;
-}
-
 bool ReshuffleState::buttonPressed(int32_t playerID, int32_t buttonID)
 {
     getGame()->log("ReshuffleState::buttonPressed");
-    if (!isAskedPlayer(playerID, "buttonPressed"))
+    if (playerID != mPlayerID)
         return false;
     return answer(buttonID);
 }
@@ -80,7 +72,7 @@ bool ReshuffleState::buttonPressed(int32_t playerID, int32_t buttonID)
 bool ReshuffleState::buttonPressedWithString(int32_t playerID, int32_t buttonID, const std::string& text)
 {
     getGame()->log("ReshuffleState::buttonPressedWithString");
-    if (!isAskedPlayer(playerID, "buttonPressedWithString"))
+    if (playerID != mPlayerID)
         return false;
     if (text != translateButtonText("yes") && text != translateButtonText("no"))
         return false;

@@ -38,7 +38,6 @@ public:
     int32_t getAskedPlayerID() const { return mPlayerID; }
 
 private:
-    bool isAskedPlayer(int32_t playerID, const char* handler) const;
     bool answer(int32_t buttonID);
     // The discard pile goes into the draw deck, which the authority shuffles.
 

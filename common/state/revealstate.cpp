@@ -497,14 +497,6 @@ bool RevealState::leaveState()
 
 // Input
 
-bool RevealState::acceptsButtonFrom(int32_t playerID, const char* handler)
-{
-    if (playerID == mRevealPlayerID)
-        return true;
-    getGame()->logMessage("RevealState::%s from player %d, expected player %d", handler, playerID, mRevealPlayerID);
-    return false;
-}
-
 bool RevealState::closeOnButton(int32_t playerID)
 {
     Game* game = getGame();
@@ -518,14 +510,14 @@ bool RevealState::closeOnButton(int32_t playerID)
 bool RevealState::buttonPressed(int32_t playerID, int32_t buttonID)
 {
     // Any other input changes nothing and is no error.
-    if (!acceptsButtonFrom(playerID, "buttonPressed") || buttonID != 1)
+    if (playerID != mRevealPlayerID || buttonID != 1)
         return true;
     return closeOnButton(playerID);
 }
 
 bool RevealState::buttonPressedWithString(int32_t playerID, int32_t buttonID, const std::string& text)
 {
-    if (!acceptsButtonFrom(playerID, "buttonPressedWithString") || buttonID != 1
+    if (playerID != mRevealPlayerID || buttonID != 1
         || text != translateButtonText("close"))
         return true;
     return closeOnButton(playerID);

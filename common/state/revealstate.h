@@ -93,7 +93,6 @@ private:
     bool closeWithoutChoice();
     void closeDialog();
     void shuffleDrawDeckWhenRevealed();
-    bool acceptsButtonFrom(int32_t playerID, const char* handler);
     bool closeOnButton(int32_t playerID);
 
     int32_t mRevealPlayerID = 0;

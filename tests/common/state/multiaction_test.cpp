@@ -389,9 +389,13 @@ TEST_F(MultiActionTest, OnlyTheActingPlayersButtonsAndChoicesAreTaken)
     start(MultiActionState::kCustomCommandType, integerValue(1), *mOwnCards, "%d");
     MultiActionState* state = multiAction();
     ASSERT_NE(state, nullptr);
+    mGame.generalLog(true);
     EXPECT_FALSE(state->buttonPressed(2, 2));
     EXPECT_FALSE(state->buttonPressedWithString(2, 2, "draw"));
-    EXPECT_TRUE(logHas("MultiActionState got a button from player 2 instead of player 1."));
+    // Refused without a word beyond the traces.
+    EXPECT_EQ(mGame.generalLog(true), "MultiActionState::buttonPressed\n"
+                                      "MultiActionState::buttonPressedWithString\n"
+                                      "MultiActionState::buttonPressed\n");
     // The acting player's button is taken, offered or not.
     EXPECT_TRUE(state->buttonPressed(1, 1));
     EXPECT_EQ(state->getButtonPressed(), 1);

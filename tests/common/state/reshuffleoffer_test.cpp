@@ -91,8 +91,6 @@ protected:
         return buttons;
     }
 
-    bool logHas(const std::string& line) { return mGame.generalLog().find(line) != std::string::npos; }
-
     OfferPhaseState* mPhase = nullptr;
     PilePlayArea* mDeck = nullptr;
     PilePlayArea* mDiscardPile = nullptr;
@@ -161,8 +159,10 @@ TEST_F(ReshuffleOfferTest, OnlyTheAskedPlayersYesOrNoIsTaken)
         EXPECT_FALSE(mGame.buttonPressedWithText(2, ReshuffleState::kYesButton, "maybe"));
         EXPECT_FALSE(mGame.buttonPressedWithText(1, ReshuffleState::kNoButton, "no"));
     });
-    EXPECT_TRUE(logHas("ReshuffleState::buttonPressed from player 1, expected player 2"));
-    EXPECT_TRUE(logHas("ReshuffleState::buttonPressedWithString from player 1, expected player 2"));
+    // Refused with nothing else: the log holds the inputs and the traces.
+    EXPECT_EQ(mGame.generalLog(), "buttonPressed\t1\t1\nReshuffleState::buttonPressed\n"
+                                  "buttonPressedWithText\t2\t1\tmaybe\nReshuffleState::buttonPressedWithString\n"
+                                  "buttonPressedWithText\t1\t2\tno\nReshuffleState::buttonPressedWithString\n");
     EXPECT_EQ(mMachine->getCurrentState(), offer);
     EXPECT_EQ(cardsOf(mDiscardPile).size(), 2u);
     EXPECT_TRUE(mGame.getOutgoingCommands(1).empty());

@@ -554,7 +554,8 @@ TEST_F(RevealTest, OnlyTheRevealingPlayerClosesAWaitingRevealAndOtherInputIsNoEr
         });
         EXPECT_EQ(mMachine->getCurrentState(), reveal);
     }
-    EXPECT_TRUE(logHas("RevealState::buttonPressed from player 2, expected player 1"));
+    // Ignored without a word: the log holds the two inputs alone.
+    EXPECT_EQ(mGame.generalLog(), "buttonPressed\t2\t1\nbuttonPressed\t1\t2\n");
     EXPECT_TRUE(mGame.buttonPressedWithText(1, 1, "cancel"));
     EXPECT_EQ(mMachine->getCurrentState(), reveal);
 
