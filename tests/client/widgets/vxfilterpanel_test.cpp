@@ -218,8 +218,9 @@ TEST_F(VXFilterPanelTest, EachControlFiltersByItself)
         ASSERT_EQ(mRuns.size(), 1u);
         EXPECT_EQ(mRuns[0].search, row.search);
         ASSERT_EQ(shown.size(), row.shownCard != 0 ? 1 : 0);
-        if (row.shownCard != 0)
+        if (row.shownCard != 0) {
             EXPECT_EQ(shown[0][0].toInt(), row.shownCard);
+        }
     }
 }
 

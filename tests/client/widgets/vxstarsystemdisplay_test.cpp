@@ -136,8 +136,9 @@ TEST_F(StarSystemDisplayTest, TheProductionAndCultureLinesTellWhatABlockadedOrUn
         int checked = 0;
         EXPECT_EQ(cutTexts(*mPanel, checked), "");
         EXPECT_GE(checked, 3);
-        if (std::string(entry.name) == "blockaded")
+        if (std::string(entry.name) == "blockaded") {
             EXPECT_TRUE(saveScreenshot(mPanel->grab().toImage(), "star_system_blockaded"));
+        }
     }
 }
 

@@ -237,7 +237,7 @@ TEST_F(SpriteKindsTest, AButtonDeletedByAReceiverOfItsReleaseStillReportsTheRele
     const QPointF inside(15, 12);
     const std::vector<std::string> released = {"pressed 3 9", "released 3 9", "clicked 3 9", "toggled 3 9 on",
                                                "state 3 9 1"};
-    for (const std::string& deletingSignal : {"released", "clicked", "toggled"}) {
+    for (const std::string deletingSignal : {"released", "clicked", "toggled"}) {
         SCOPED_TRACE(deletingSignal);
         auto* button = new HVButtonSprite(mContainer.get(), nullptr, 3);
         button->loadPixmaps("button", HVPixmapFactory::kGeneralImage);
