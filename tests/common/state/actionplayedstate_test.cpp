@@ -79,9 +79,13 @@ public:
     {
         if (mUnplayable)
             return false;
+        StateMachine* machine = getGame()->getCurrentTurn()->getCurrentStateMachine();
+        for (const int32_t target : mAskedTargets) {
+            if ((target == 2 ? machine->getWhatCardSelected2() : machine->getWhatCardSelected()) == 0)
+                return false;
+        }
         if (!mNeedsTarget)
             return true;
-        StateMachine* machine = getGame()->getCurrentTurn()->getCurrentStateMachine();
         return (mPromptID != 0 ? machine->getWhatCardSelectedWithText(mPromptID) : machine->getWhatCardSelected()) != 0;
     }
     bool getValidTargets(CardList& targets, EvaluationEnvironment* environment) override
@@ -124,6 +128,8 @@ public:
 
     ActionList mPlayActions;
     bool mNeedsTarget = false;
+    // The targets (1 or 2) the rules ask for, in this order.
+    std::vector<int32_t> mAskedTargets;
     // The message the target is asked with, 0 for none.
     int32_t mPromptID = 0;
     bool mUnplayable = false;
@@ -1026,6 +1032,53 @@ TEST_F(ActionPlayedStateTest, ThePlayIsAnnouncedByItsKind)
                 announced += "played " + std::to_string(played->getTarget1ID()) + ";";
             } else if (const auto* selected = dynamic_cast<const GameCommand_CardSelected*>(sent)) {
                 EXPECT_EQ(selected->getPlayerID(), 1);
+                announced += "selected " + std::to_string(selected->getSelectedCardID()) + ";";
+            }
+        }
+        EXPECT_EQ(announced, entry.announced);
+    }
+}
+
+TEST_F(ActionPlayedStateTest, BothTargetsAreAnnouncedWithTheOneChosenFirst)
+{
+    mGame.setServerMode(true);
+    Card* first = mGame.addCard(2);
+    Card* second = mGame.addCard(2);
+    const std::string firstID = std::to_string(first->getElementID());
+    const std::string secondID = std::to_string(second->getElementID());
+    const struct
+    {
+        const char* name;
+        std::vector<int32_t> askedTargets;
+        bool dependent;
+        std::string announced;
+    } cases[] = {
+        {"target 1 asked first", {1, 2}, false, "played " + firstID + " " + secondID + " first 1;"},
+        {"target 2 asked first", {2, 1}, false, "played " + secondID + " " + firstID + " first 2;"},
+        {"a dependent play", {1, 2}, true, "selected " + firstID + ";selected " + secondID + ";"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        mCard->mAskedTargets = entry.askedTargets;
+        mCard->mCandidates = {first, second};
+        while (GameCommand* stale = mGame.popOutgoingCommand(2))
+            delete stale;
+        StackBalance balance(*mMachine);
+        play(1, {{kDependentActionReturn, entry.dependent}});
+        for (Card* chosen : {first, second}) {
+            StateMachineState* choice = mMachine->getCurrentState();
+            ASSERT_EQ(choice->getClassID(), 250) << "a target choice waits above the play";
+            EXPECT_TRUE(choice->cardSelected(1, chosen->getElementID()));
+        }
+        EXPECT_EQ(takeResult(), 1);
+        std::string announced;
+        while (GameCommand* sent = mGame.popOutgoingCommand(2)) {
+            const std::unique_ptr<GameCommand> owned(sent);
+            if (const auto* played = dynamic_cast<const GameCommand_ActionPlayed*>(sent)) {
+                announced += "played " + std::to_string(played->getTarget1ID()) + " " +
+                             std::to_string(played->getTarget2ID()) + " first " +
+                             std::to_string(played->getFirstCardSelected()) + ";";
+            } else if (const auto* selected = dynamic_cast<const GameCommand_CardSelected*>(sent)) {
                 announced += "selected " + std::to_string(selected->getSelectedCardID()) + ";";
             }
         }
