@@ -520,9 +520,11 @@ TEST_F(ActionPlayedStateTest, ADeclinedCostEndsThePlayWithoutEffects)
     EXPECT_EQ(mJournal, (Journal{"do cost", "delete cost", "restore bottom 0"}));
 }
 
+// A play that skips its costs does not test the basic preconditions either.
 TEST_F(ActionPlayedStateTest, SkippedCostsAreBuiltButNotPaid)
 {
     mGame.setServerMode(true);
+    mCard->mBreaksBasicPreconditions = true;
     {
         StackBalance balance(*mMachine);
         EXPECT_TRUE(play(1, {{kSkipCostReturn, true}}));
