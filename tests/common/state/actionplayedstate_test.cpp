@@ -57,6 +57,23 @@ private:
     bool mValue;
 };
 
+// A cost that hands back the numbers it was paid with, as a chosen count
+// does.
+class NumberingCommand : public JournalCommand
+{
+public:
+    using JournalCommand::JournalCommand;
+
+    bool doCommand(CommandResult& result) override
+    {
+        JournalCommand::doCommand(result);
+        ReturnValueMap* costResult = getGame()->getCurrentTurn()->getCurrentStateMachine()->peekReturnValueMap();
+        costResult->setIntegerValue(kMultiActionNumReturn, 3);
+        costResult->setIntegerValue(kCustomNumberReturn, 5);
+        return true;
+    }
+};
+
 // A card whose play actions, costs, effects, prevent-by rules and
 // playability the test scripts; a card that needs a target asks the state
 // being played for it, through the machine.
@@ -96,14 +113,20 @@ public:
     bool getCardActionCosts(Action* action, EvaluationEnvironment* environment) override
     {
         environment->setCurrentEvaluationState(1);
-        environment->addCommandObject(mDeclineCost ? new MarkingCommand(environment, mJournal, "cost", kResultReturn,
-                                                                        false)
-                                                   : new JournalCommand(environment, mJournal, "cost"));
+        if (mCostNumbers)
+            environment->addCommandObject(new NumberingCommand(environment, mJournal, "cost"));
+        else
+            environment->addCommandObject(mDeclineCost ? new MarkingCommand(environment, mJournal, "cost",
+                                                                            kResultReturn, false)
+                                                       : new JournalCommand(environment, mJournal, "cost"));
         return true;
     }
     bool getCardActionEffects(Action* action, EvaluationEnvironment* environment) override
     {
         environment->setCurrentEvaluationState(2);
+        if (mCostNumbers)
+            mJournal.push_back("effects with " + std::to_string(environment->getMultiActionNum()) + " and " +
+                               std::to_string(environment->getCustomNumber()));
         environment->addCommandObject(new JournalCommand(environment, mJournal, "effect"));
         return true;
     }
@@ -135,6 +158,9 @@ public:
     bool mUnplayable = false;
     bool mBreaksBasicPreconditions = false;
     bool mDeclineCost = false;
+    // The cost hands back numbers, and the effects note the numbers they
+    // are built with.
+    bool mCostNumbers = false;
     bool mPreventByFails = false;
     // The prevention question the prevent-by rule asks.
     std::string mPreventByText;
@@ -532,6 +558,18 @@ TEST_F(ActionPlayedStateTest, SkippedCostsAreBuiltButNotPaid)
     }
     EXPECT_EQ(mJournal, (Journal{"delete cost", "delete effect", "emit", "enter play", "do effect", "delete effect",
                                  "restore bottom 0"}));
+}
+
+TEST_F(ActionPlayedStateTest, TheNumbersACostHandsBackReachTheEffects)
+{
+    mGame.setServerMode(true);
+    mCard->mCostNumbers = true;
+    {
+        StackBalance balance(*mMachine);
+        EXPECT_TRUE(play(1));
+        EXPECT_EQ(takeResult(), 1);
+    }
+    EXPECT_NE(std::find(mJournal.begin(), mJournal.end(), "effects with 3 and 5"), mJournal.end());
 }
 
 // A default action answers the pre-play event before its costs, with the
