@@ -13,7 +13,6 @@ class CommandObject_Clone : public CommandObject
 public:
     static constexpr int32_t kClassID = 315;
     static constexpr int32_t kStateClassID = 317;
-    static constexpr int32_t kRemoveCloneDisplayAction = 121;
 
     CommandObject_Clone() { mCommandTypeName = "CommandObject_Clone"; }
     // Fills the state's map with the acting player, the originating card and

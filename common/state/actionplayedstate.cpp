@@ -911,7 +911,9 @@ bool ActionPlayedState::restoreState()
         const bool cancelled = takeTargetChoice(mCurrentState == kWaitTarget2ActionPlayedState,
                                                 "returnValueMap->hasIntegerKey(kTarget1Return)");
         // A choice that ended as it was pushed from a target query: the
-        // query's caller goes on with the answer.
+        // query's caller goes on with the answer. Resuming the play here
+        // would run its step again inside the rules' own query, and a play
+        // ended there would be freed under that query.
         if (mQueryingTarget)
             return true;
         if (cancelled) {
@@ -943,11 +945,13 @@ bool ActionPlayedState::restoreState()
     case kWaitPrePlayEventActionPlayedState:
         mCurrentState = kIdleActionPlayedState;
         mMachine->popEnvironment();
-        // The map pushed for the event goes as well.
+        // The map pushed for the event goes as well; left, it would stay on
+        // the machine's stack for good, under the play's result.
         StateMachine::deleteReturnValueMap(mMachine->popReturnValueMap());
         break;
     default:
-        // After the effects the map pushed for them goes.
+        // After the effects the map pushed for them goes, for the same
+        // reason.
         if (mNextState == kCompletedActionPlayedState)
             StateMachine::deleteReturnValueMap(mMachine->popReturnValueMap());
         break;

@@ -52,6 +52,7 @@ public:
     int32_t getTarget1ID() const { return mTarget1.cardID; }
     int32_t getTarget2ID() const { return mTarget2.cardID; }
     int32_t getActionID() const { return mActionID; }
+    int32_t getFirstCardSelected() const { return mFirstCardSelected; }
     bool getSelectSet() const { return mSelectSet; }
 
 private:

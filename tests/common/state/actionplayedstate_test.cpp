@@ -57,6 +57,23 @@ private:
     bool mValue;
 };
 
+// A cost that hands back the numbers it was paid with, as a chosen count
+// does.
+class NumberingCommand : public JournalCommand
+{
+public:
+    using JournalCommand::JournalCommand;
+
+    bool doCommand(CommandResult& result) override
+    {
+        JournalCommand::doCommand(result);
+        ReturnValueMap* costResult = getGame()->getCurrentTurn()->getCurrentStateMachine()->peekReturnValueMap();
+        costResult->setIntegerValue(kMultiActionNumReturn, 3);
+        costResult->setIntegerValue(kCustomNumberReturn, 5);
+        return true;
+    }
+};
+
 // A card whose play actions, costs, effects, prevent-by rules and
 // playability the test scripts; a card that needs a target asks the state
 // being played for it, through the machine.
@@ -79,9 +96,13 @@ public:
     {
         if (mUnplayable)
             return false;
+        StateMachine* machine = getGame()->getCurrentTurn()->getCurrentStateMachine();
+        for (const int32_t target : mAskedTargets) {
+            if ((target == 2 ? machine->getWhatCardSelected2() : machine->getWhatCardSelected()) == 0)
+                return false;
+        }
         if (!mNeedsTarget)
             return true;
-        StateMachine* machine = getGame()->getCurrentTurn()->getCurrentStateMachine();
         return (mPromptID != 0 ? machine->getWhatCardSelectedWithText(mPromptID) : machine->getWhatCardSelected()) != 0;
     }
     bool getValidTargets(CardList& targets, EvaluationEnvironment* environment) override
@@ -92,14 +113,20 @@ public:
     bool getCardActionCosts(Action* action, EvaluationEnvironment* environment) override
     {
         environment->setCurrentEvaluationState(1);
-        environment->addCommandObject(mDeclineCost ? new MarkingCommand(environment, mJournal, "cost", kResultReturn,
-                                                                        false)
-                                                   : new JournalCommand(environment, mJournal, "cost"));
+        if (mCostNumbers)
+            environment->addCommandObject(new NumberingCommand(environment, mJournal, "cost"));
+        else
+            environment->addCommandObject(mDeclineCost ? new MarkingCommand(environment, mJournal, "cost",
+                                                                            kResultReturn, false)
+                                                       : new JournalCommand(environment, mJournal, "cost"));
         return true;
     }
     bool getCardActionEffects(Action* action, EvaluationEnvironment* environment) override
     {
         environment->setCurrentEvaluationState(2);
+        if (mCostNumbers)
+            mJournal.push_back("effects with " + std::to_string(environment->getMultiActionNum()) + " and " +
+                               std::to_string(environment->getCustomNumber()));
         environment->addCommandObject(new JournalCommand(environment, mJournal, "effect"));
         return true;
     }
@@ -124,11 +151,16 @@ public:
 
     ActionList mPlayActions;
     bool mNeedsTarget = false;
+    // The targets (1 or 2) the rules ask for, in this order.
+    std::vector<int32_t> mAskedTargets;
     // The message the target is asked with, 0 for none.
     int32_t mPromptID = 0;
     bool mUnplayable = false;
     bool mBreaksBasicPreconditions = false;
     bool mDeclineCost = false;
+    // The cost hands back numbers, and the effects note the numbers they
+    // are built with.
+    bool mCostNumbers = false;
     bool mPreventByFails = false;
     // The prevention question the prevent-by rule asks.
     std::string mPreventByText;
@@ -514,9 +546,11 @@ TEST_F(ActionPlayedStateTest, ADeclinedCostEndsThePlayWithoutEffects)
     EXPECT_EQ(mJournal, (Journal{"do cost", "delete cost", "restore bottom 0"}));
 }
 
+// A play that skips its costs does not test the basic preconditions either.
 TEST_F(ActionPlayedStateTest, SkippedCostsAreBuiltButNotPaid)
 {
     mGame.setServerMode(true);
+    mCard->mBreaksBasicPreconditions = true;
     {
         StackBalance balance(*mMachine);
         EXPECT_TRUE(play(1, {{kSkipCostReturn, true}}));
@@ -524,6 +558,18 @@ TEST_F(ActionPlayedStateTest, SkippedCostsAreBuiltButNotPaid)
     }
     EXPECT_EQ(mJournal, (Journal{"delete cost", "delete effect", "emit", "enter play", "do effect", "delete effect",
                                  "restore bottom 0"}));
+}
+
+TEST_F(ActionPlayedStateTest, TheNumbersACostHandsBackReachTheEffects)
+{
+    mGame.setServerMode(true);
+    mCard->mCostNumbers = true;
+    {
+        StackBalance balance(*mMachine);
+        EXPECT_TRUE(play(1));
+        EXPECT_EQ(takeResult(), 1);
+    }
+    EXPECT_NE(std::find(mJournal.begin(), mJournal.end(), "effects with 3 and 5"), mJournal.end());
 }
 
 // A default action answers the pre-play event before its costs, with the
@@ -1026,6 +1072,53 @@ TEST_F(ActionPlayedStateTest, ThePlayIsAnnouncedByItsKind)
                 announced += "played " + std::to_string(played->getTarget1ID()) + ";";
             } else if (const auto* selected = dynamic_cast<const GameCommand_CardSelected*>(sent)) {
                 EXPECT_EQ(selected->getPlayerID(), 1);
+                announced += "selected " + std::to_string(selected->getSelectedCardID()) + ";";
+            }
+        }
+        EXPECT_EQ(announced, entry.announced);
+    }
+}
+
+TEST_F(ActionPlayedStateTest, BothTargetsAreAnnouncedWithTheOneChosenFirst)
+{
+    mGame.setServerMode(true);
+    Card* first = mGame.addCard(2);
+    Card* second = mGame.addCard(2);
+    const std::string firstID = std::to_string(first->getElementID());
+    const std::string secondID = std::to_string(second->getElementID());
+    const struct
+    {
+        const char* name;
+        std::vector<int32_t> askedTargets;
+        bool dependent;
+        std::string announced;
+    } cases[] = {
+        {"target 1 asked first", {1, 2}, false, "played " + firstID + " " + secondID + " first 1;"},
+        {"target 2 asked first", {2, 1}, false, "played " + secondID + " " + firstID + " first 2;"},
+        {"a dependent play", {1, 2}, true, "selected " + firstID + ";selected " + secondID + ";"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        mCard->mAskedTargets = entry.askedTargets;
+        mCard->mCandidates = {first, second};
+        while (GameCommand* stale = mGame.popOutgoingCommand(2))
+            delete stale;
+        StackBalance balance(*mMachine);
+        play(1, {{kDependentActionReturn, entry.dependent}});
+        for (Card* chosen : {first, second}) {
+            StateMachineState* choice = mMachine->getCurrentState();
+            ASSERT_EQ(choice->getClassID(), 250) << "a target choice waits above the play";
+            EXPECT_TRUE(choice->cardSelected(1, chosen->getElementID()));
+        }
+        EXPECT_EQ(takeResult(), 1);
+        std::string announced;
+        while (GameCommand* sent = mGame.popOutgoingCommand(2)) {
+            const std::unique_ptr<GameCommand> owned(sent);
+            if (const auto* played = dynamic_cast<const GameCommand_ActionPlayed*>(sent)) {
+                announced += "played " + std::to_string(played->getTarget1ID()) + " " +
+                             std::to_string(played->getTarget2ID()) + " first " +
+                             std::to_string(played->getFirstCardSelected()) + ";";
+            } else if (const auto* selected = dynamic_cast<const GameCommand_CardSelected*>(sent)) {
                 announced += "selected " + std::to_string(selected->getSelectedCardID()) + ";";
             }
         }
