@@ -137,6 +137,8 @@ std::string MapPlanet::getHomeWorldName(int32_t race, int32_t index) const
 {
     if (!mName.empty())
         return mName;
+    // A negative index fails as one above 3 does: it would read before the
+    // race's names.
     hv_assert_quoted(index >= 0 && index < 4, "pID < 4");
     const HomeWorld* homeWorld = findHomeWorld(race);
     return homeWorld ? homeWorld->names[index] : "Home";

@@ -14,8 +14,8 @@ void registerPropertyFactories()
     ComponentFactory::registerPersistentClass<VXArchetype>();
     ComponentFactory::registerPersistentClass<VXCampaign>();
     ComponentFactory::registerPersistentClass<VXCampaignScenario>();
+    ComponentFactory::registerPersistentClass<VXDeck>();
     ComponentFactory::registerPersistentClass<Map>();
     ComponentFactory::registerPersistentClass<MapGateway>();
     ComponentFactory::registerPersistentClass<MapPlanet>();
-    ComponentFactory::registerPersistentClass<VXDeck>();
 }

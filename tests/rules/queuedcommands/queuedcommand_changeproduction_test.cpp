@@ -90,6 +90,34 @@ TEST_F(ChangeProductionTest, ScoutsArePlannedUntilTheTemporaryPointsRunOut)
     EXPECT_EQ(property(24034), 1);
 }
 
+// Only a change of the same node and unit type merges into an order; the
+// merged order carries the newer count and the one it replaced.
+TEST_F(ChangeProductionTest, OnlyTheSameNodeAndTypeMerge)
+{
+    const int32_t node = mNode->getElementID();
+    const struct {
+        const char* name;
+        int32_t elementID, type;
+        bool merged;
+    } cases[] = {
+        {"the same node and type", node, kScout, true},
+        {"another type", node, kCitizen, false},
+        {"another node", node + 1, kScout, false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        auto older = order(1, kScout, 2);
+        auto newer = order(1, kScout, 5);
+        newer->setParameters(testCase.elementID, testCase.type, 5);
+        EXPECT_EQ(older->mergeCommand(newer.get()), testCase.merged);
+        const IntIntMap expected = testCase.merged ? IntIntMap{{1, node}, {2, kScout}, {3, 5}, {4, 2}}
+                                                   : IntIntMap{{1, node}, {2, kScout}, {3, 2}};
+        EXPECT_EQ(older->getValue().getValueAsIntIntMap(), expected);
+    }
+    QueuedCommand other;
+    EXPECT_FALSE(order(1, kScout, 2)->mergeCommand(&other));
+}
+
 // A change is charged for every unit it adds, not one unit whatever the
 // difference.
 TEST_F(ChangeProductionTest, AJumpOfSeveralUnitsIsChargedForEach)

@@ -207,7 +207,11 @@ TEST_F(PlayCardOrderTest, RunningPushesThePlayAfterTheAbilitysMessage)
     const struct {
         int32_t actionID, originID;
         bool message;
-    } cases[] = {{600, ability, true}, {Card::kDefaultPlayActionID, ability, false}, {kDitch, ability, false}};
+        // A ditch's once-a-turn precondition was asked when it was queued.
+        bool skipsPreconditions;
+    } cases[] = {{600, ability, true, false},
+                 {Card::kDefaultPlayActionID, ability, false, false},
+                 {kDitch, ability, false, true}};
     addAction(kDitch);
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.actionID);
@@ -228,6 +232,9 @@ TEST_F(PlayCardOrderTest, RunningPushesThePlayAfterTheAbilitysMessage)
         auto* play = dynamic_cast<CommandObject_PlayCard*>(commands.back());
         ASSERT_TRUE(play);
         EXPECT_EQ(play->getStateToPush(), 20014);
+        const std::unique_ptr<ReturnValueMap> map(play->takeReturnValueMap());
+        const ValueData* skipped = map->getValue(kSkipPreconditionsReturn);
+        EXPECT_EQ(skipped && skipped->getValueAsBoolean(), testCase.skipsPreconditions);
         for (CommandObject* command : commands)
             delete command;
     }
