@@ -596,3 +596,24 @@ TEST_F(ResponseLoopTest, AClassWithoutAStateIsAFatalError)
     EXPECT_EQ(thrown->getErrorMsg(), "couldn't get state to push! 9001");
     EXPECT_NE(mGame.generalLog().find("Couldn't get pushClass 9001"), std::string::npos);
 }
+
+// Every class id a command may ask for, with the state it gets.
+TEST_F(ResponseLoopTest, EachClassIDGetsItsState)
+{
+    const std::vector<std::pair<int32_t, std::string>> table{
+        {247, "PlayCardState"},           {250, "GetTargetState"},      {251, "ActionPlayedState"},
+        {254, "MultiActionState"},        {255, "RevealState"},         {256, "ChainedActionState"},
+        {258, "CustomChoiceDialogState"}, {259, "MultiPlayerState"},    {275, "AlternateMultiActionState"},
+        {310, "ReshuffleState"},          {317, "CloneState"},          {318, "PickListState"},
+        {330, "DiscardCardState"},        {331, "PlaySingleCardState"}, {365, "DrawCardState"},
+        {372, "IntroduceCardState"},
+    };
+    HandleResponseState responses(mMachine);
+    for (const auto& [classID, name] : table) {
+        SCOPED_TRACE(classID);
+        const std::unique_ptr<StateMachineState> created(responses.getPushClass(classID));
+        ASSERT_NE(created, nullptr);
+        EXPECT_EQ(created->getClassID(), classID);
+        EXPECT_EQ(created->getClassName(), name);
+    }
+}
