@@ -505,6 +505,8 @@ bool ActionPlayedState::waitPreventersStep(Play& play)
     EvaluationEnvironment check;
     check.copyFrom(mEnvironment);
     play.card->checkPreventBy(mActionID, &check);
+    // The check only asks what the prevention would need: the commands it
+    // builds run nowhere and would leak with the copy.
     check.deleteCostCommandObjects();
     mEnvironment->setPreventByResult(check.getPreventByResult());
     phaseDialogChanged();

@@ -141,6 +141,10 @@ public:
     bool checkPreventBy(int32_t actionID, EvaluationEnvironment* environment) override
     {
         environment->setPreventByResult(mPreventByText);
+        if (mPreventByCheckBuildsCost) {
+            environment->setCurrentEvaluationState(1);
+            environment->addCommandObject(new JournalCommand(environment, mJournal, "probe"));
+        }
         return true;
     }
 
@@ -162,6 +166,8 @@ public:
     // are built with.
     bool mCostNumbers = false;
     bool mPreventByFails = false;
+    // The prevent-by check builds the cost it would need.
+    bool mPreventByCheckBuildsCost = false;
     // The prevention question the prevent-by rule asks.
     std::string mPreventByText;
     CardList mCandidates;
@@ -617,9 +623,11 @@ TEST_F(ActionPlayedStateTest, ADefaultActionEmitsThePrePlayEventBeforeItsCosts)
 }
 
 // Player 1 plays; the authority names players 1 and 2 as preventers, so
-// player 2 is asked first.
+// player 2 is asked first. The cost the first question's check builds is
+// deleted unrun.
 TEST_F(ActionPlayedStateTest, PreventersAreAskedLastToFirst)
 {
+    mCard->mPreventByCheckBuildsCost = true;
     StackBalance balance(*mMachine);
     EXPECT_TRUE(play(1));
     ActionPlayedState* state = current();
@@ -644,7 +652,8 @@ TEST_F(ActionPlayedStateTest, PreventersAreAskedLastToFirst)
     EXPECT_EQ(state->getPlayersLeftToAsk(), 1u);
     EXPECT_TRUE(state->buttonPressed(1, 2));
     EXPECT_EQ(takeResult(), 1);
-    EXPECT_EQ(mJournal, (Journal{"ask 2", "ask 1", "emit", "enter play", "do effect", "delete effect", "restore bottom 0"}));
+    EXPECT_EQ(mJournal, (Journal{"delete probe", "ask 2", "ask 1", "emit", "enter play", "do effect", "delete effect",
+                                 "restore bottom 0"}));
 }
 
 // Player 2 prevents player 1's play. Only a card's play goes to the discard
@@ -776,7 +785,7 @@ TEST_F(ActionPlayedStateTest, ThePreventionQuestionUsesTheFullSetFirstAndTheRedu
     target->setArchetypeID(CardTest::addDefinition(9, "Beacon")->getArchetypeID());
     Card* target2 = mGame.addCard(2);
     target2->setArchetypeID(CardTest::addDefinition(10, "Relay")->getArchetypeID());
-    mCard->mPreventByText = "#title# #actor# #target1# #target2# #owner#";
+    mCard->mPreventByText = "#title# #actor# #lasteventcard# #target# #target1# #target2# #owner#";
     const std::string yes = StateMachineState::translateButtonText("yes");
     const std::string no = StateMachineState::translateButtonText("no");
 
@@ -786,11 +795,12 @@ TEST_F(ActionPlayedStateTest, ThePreventionQuestionUsesTheFullSetFirstAndTheRedu
     ASSERT_NE(state, nullptr);
     state->getEnvironment()->setTarget(target);
     state->getEnvironment()->setTarget2(target2);
+    state->getEnvironment()->setLastEventCard(bearer);
     EXPECT_TRUE(state->setPreventingPlayers({1, 2}));
     ASSERT_EQ(mDialogs.size(), 1u);
     EXPECT_EQ(mDialogs[0].playerID, 0);
     EXPECT_EQ(mDialogs[0].phaseName, "Prevent Action");
-    EXPECT_EQ(mDialogs[0].text, "Probe " + mGame.getPlayerName(1) + " Beacon Relay Keeper");
+    EXPECT_EQ(mDialogs[0].text, "Probe " + mGame.getPlayerName(1) + " Keeper Beacon Beacon Relay Keeper");
     EXPECT_EQ(mDialogs[0].button1, yes);
     EXPECT_EQ(mDialogs[0].button2, no);
     EXPECT_EQ(mDialogs[0].waitText,
@@ -798,7 +808,7 @@ TEST_F(ActionPlayedStateTest, ThePreventionQuestionUsesTheFullSetFirstAndTheRedu
 
     EXPECT_TRUE(state->buttonPressed(2, 2));
     ASSERT_EQ(mDialogs.size(), 2u);
-    EXPECT_EQ(mDialogs[1].text, "Probe #actor# #target1# #target2# Keeper");
+    EXPECT_EQ(mDialogs[1].text, "Probe #actor# #lasteventcard# Beacon #target1# #target2# Keeper");
     EXPECT_EQ(mDialogs[1].button1, yes);
     EXPECT_EQ(mDialogs[1].waitText,
               "Waiting for " + mGame.getPlayerName(1) + " to choose whether or not to prevent.");

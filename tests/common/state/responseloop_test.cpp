@@ -4,6 +4,7 @@
 #include "common/game/card.h"
 #include "common/messages/messageparameters.h"
 #include "common/networking/game_command/gamecommand_statespecificmessage.h"
+#include "common/node/eplayarea.h"
 #include "common/kernel/cardcatalog.h"
 #include "common/state/playstatefixture.h"
 #include "common/state/stackbalance.h"
@@ -80,6 +81,42 @@ public:
 
 private:
     int32_t mChosenID;
+};
+
+// A command's state that notes the targets of the environment it was pushed
+// in, then works as any other.
+class TargetNotingState : public WorkState
+{
+public:
+    using WorkState::WorkState;
+
+    bool enterState() override
+    {
+        const EvaluationEnvironment* environment = mMachine->getCurrentEnvironment();
+        const PlayElement* target = environment->getTarget();
+        const PlayElement* target2 = environment->getTarget2();
+        mNoted = {target ? target->getElementID() : 0, target2 ? target2->getElementID() : 0};
+        return WorkState::enterState();
+    }
+
+    static inline std::pair<int32_t, int32_t> mNoted;
+};
+
+class TargetNotingResponseState : public ScriptedResponseState
+{
+public:
+    TargetNotingResponseState(StateMachine* machine, Journal& journal)
+        : ScriptedResponseState(machine, journal), mJournal(journal)
+    {
+    }
+
+    StateMachineState* getPushClass(int32_t classID) override
+    {
+        return new TargetNotingState(mMachine, mJournal, classID);
+    }
+
+private:
+    Journal& mJournal;
 };
 
 // A text message that notes its text, its tokens replaced, instead of
@@ -595,4 +632,68 @@ TEST_F(ResponseLoopTest, AClassWithoutAStateIsAFatalError)
     ASSERT_NE(thrown, nullptr);
     EXPECT_EQ(thrown->getErrorMsg(), "couldn't get state to push! 9001");
     EXPECT_NE(mGame.generalLog().find("Couldn't get pushClass 9001"), std::string::npos);
+}
+
+// Every class id a command may ask for, with the state it gets.
+TEST_F(ResponseLoopTest, EachClassIDGetsItsState)
+{
+    const std::vector<std::pair<int32_t, std::string>> table{
+        {247, "PlayCardState"},           {250, "GetTargetState"},      {251, "ActionPlayedState"},
+        {254, "MultiActionState"},        {255, "RevealState"},         {256, "ChainedActionState"},
+        {258, "CustomChoiceDialogState"}, {259, "MultiPlayerState"},    {275, "AlternateMultiActionState"},
+        {310, "ReshuffleState"},          {317, "CloneState"},          {318, "PickListState"},
+        {330, "DiscardCardState"},        {331, "PlaySingleCardState"}, {365, "DrawCardState"},
+        {372, "IntroduceCardState"},
+    };
+    HandleResponseState responses(mMachine);
+    for (const auto& [classID, name] : table) {
+        SCOPED_TRACE(classID);
+        const std::unique_ptr<StateMachineState> created(responses.getPushClass(classID));
+        ASSERT_NE(created, nullptr);
+        EXPECT_EQ(created->getClassID(), classID);
+        EXPECT_EQ(created->getClassName(), name);
+    }
+}
+
+// The targets drawn by the authority, or told by it, are those the commands'
+// states are pushed with, on every seat.
+TEST_F(ResponseLoopTest, TheRandomTargetsAreTheTargetsOfTheCommandsStatesOnEverySeat)
+{
+    Card* first = mGame.addCard(1);
+    Card* second = mGame.addCard(2);
+    for (const bool authority : {true, false}) {
+        SCOPED_TRACE(authority);
+        mJournal.clear();
+        TargetNotingState::mNoted = {};
+        mGame.setServerMode(authority);
+        ValueData candidates;
+        candidates.ensureIntValueMap();
+        ValueData one;
+        one.ensureIntegerList();
+        one.getValueAsIntegerList() = {first->getElementID()};
+        ValueData other;
+        other.ensureIntegerList();
+        other.getValueAsIntegerList() = {second->getElementID()};
+        candidates.setIntValueMapEntry(kTargetPlayArea, &one);
+        candidates.setIntValueMapEntry(kTarget2PlayArea, &other);
+        mBottom->getEnvironment()->setRandomTargets(candidates);
+        JournalCommand* pushing = command("pushing");
+        pushing->pushState(kWorkClass);
+        auto* state = new TargetNotingResponseState(mMachine, mJournal);
+        state->setCommands({pushing});
+        StackBalance balance(*mMachine);
+        mMachine->pushReturnValueMap(new ReturnValueMap);
+        mMachine->pushState(state);
+        if (!authority) {
+            ValueData told;
+            told.ensureIntIntMap();
+            told.getValueAsIntIntMap() = {{kTargetPlayArea, first->getElementID()},
+                                          {kTarget2PlayArea, second->getElementID()}};
+            EXPECT_TRUE(mMachine->stateSpecificMessage(2, &told, nullptr));
+        }
+        EXPECT_EQ(TargetNotingState::mNoted, std::make_pair(first->getElementID(), second->getElementID()));
+        EXPECT_EQ(mJournal, (Journal{"work 9001 for 1", "delete pushing", "restore bottom 0"}));
+        StateMachine::deleteReturnValueMap(mMachine->popReturnValueMap());
+        mGame.discardOutgoingCommands(0);
+    }
 }

@@ -194,11 +194,15 @@ TEST_F(ResponseWindowTest, TheWindowClosesOnceEveryPlayerHasPassedInARow)
     DoublePassState* opened = openWindow();
     ASSERT_EQ(priority(), 1);
     EXPECT_EQ(opened->getWindowState(), DoublePassState::kAwaitingPlayerWindow);
+    takeShownTexts(mGame);
     EXPECT_TRUE(opened->buttonPressed(1, 1));
+    // This seat is player 1's: it reads its own pass, then the other's.
+    EXPECT_EQ(takeShownTexts(mGame), std::vector<std::string>{"You pass."});
     ASSERT_EQ(priority(), 2);
     EXPECT_EQ(mTurn->getActivePlayer(), mGame.getPlayer(2));
     EXPECT_EQ(opened->getPassedList(), (std::map<int32_t, bool>{{1, true}, {2, false}}));
     EXPECT_TRUE(opened->buttonPressedWithString(2, 1, "pass"));
+    EXPECT_EQ(takeShownTexts(mGame), std::vector<std::string>{mGame.getPlayer(2)->getNameMarkup() + " passes."});
     EXPECT_EQ(mMachine.getCurrentState(), mOpener);
 }
 
@@ -376,7 +380,10 @@ TEST_F(ResponseWindowTest, AClientWaitsForTheAuthoritysWordOnEachPlayer)
         EXPECT_EQ(thrown->getErrorMsg(), word.message);
     }
     // Player 1 has nothing and passes; player 2 gets priority.
+    ASSERT_EQ(mTurn->getCurrentEvent(), 0);
+    takeShownTexts(mGame);
     EXPECT_TRUE(opened->stateSpecificMessage(1, &none, &phase));
+    EXPECT_EQ(takeShownTexts(mGame), std::vector<std::string>{"You pass (auto-pass)."});
     EXPECT_EQ(opened->getWindowState(), DoublePassState::kAwaitingAuthorityWindow);
     EXPECT_TRUE(opened->stateSpecificMessage(2, &some, &phase));
     EXPECT_EQ(opened->getWindowState(), DoublePassState::kAwaitingPlayerWindow);

@@ -4,6 +4,7 @@
 #include "common/command/commandobject.h"
 #include "common/game/card.h"
 #include "common/game/cardfixture.h"
+#include "common/networking/game_command/gamecommand_forceendgettarget.h"
 #include "common/node/expressiontreenode.h"
 #include "common/property/action.h"
 #include "common/property/actiondb.h"
@@ -253,6 +254,37 @@ TEST_F(TargetChoiceTest, WithNothingToChooseTheChoiceEndsAtOnceAndMarksTheStateB
     EXPECT_EQ(result->getIntegerValue(kTarget1Return), 0);
     EXPECT_TRUE(takeOffers().empty());
     EXPECT_NE(mGame.generalLog().find("no valid targets, canceling gettarget"), std::string::npos);
+}
+
+// The other seats cannot know that a chained action's choice has nothing to
+// choose: only the authority tells them, and only for such a choice.
+TEST_F(TargetChoiceTest, TheAuthorityEndsADependentEmptyChoiceOnTheOtherSeats)
+{
+    struct Case
+    {
+        const char* name;
+        bool server;
+        bool dependent;
+    };
+    const std::vector<Case> cases{
+        {"authority, dependent", true, true},
+        {"authority, independent", true, false},
+        {"client, dependent", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mGame.setServerMode(c.server);
+        mRequester->getEnvironment()->setDependentAction(c.dependent);
+        StackBalance balance(*mMachine);
+        mMachine->pushState(new GetTargetState(mMachine, CardList{}, "Choose a target"));
+        takeResult();
+        EXPECT_EQ(mGame.peekOutgoingCommand(1), nullptr);
+        const auto* forced = dynamic_cast<GameCommand_ForceEndGetTarget*>(mGame.peekOutgoingCommand(2));
+        ASSERT_EQ(forced != nullptr, c.server && c.dependent);
+        if (forced)
+            EXPECT_EQ(forced->getStateID(), mGame.getTargetID());
+        mGame.discardOutgoingCommands(0);
+    }
 }
 
 TEST_F(TargetChoiceTest, PlayElementCandidatesNeedNotBeCardsAndAnEmptyListStillWaits)
