@@ -161,6 +161,33 @@ TEST_F(NavTabBarTest, PreferencesOpenTheDialogAndKeepTheScreensTab)
     EXPECT_TRUE(mWindow->requests.empty());
 }
 
+TEST_F(NavTabBarTest, TheArrowsFollowTheScreenHistory)
+{
+    // Screens shown one after the other, then steps back: the arrows of a
+    // bar made then, back and forward.
+    const struct {
+        int shown;
+        int back;
+        bool backEnabled;
+        bool forwardEnabled;
+    } cases[] = {{1, 0, false, false}, {3, 0, true, false}, {3, 1, true, true}, {3, 2, false, true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.shown << " shown, " << each.back << " back");
+        mWindow->clearScreenHistory();
+        const int kinds[] = {2, 4, 5};
+        for (int shown = 0; shown < each.shown; ++shown)
+            HVChangeScreenEvent::send(kinds[shown]);
+        for (int step = 0; step < each.back; ++step)
+            mWindow->changeScreenBackward();
+        flushDeletes();
+        mScreen = static_cast<TestScreen*>(mWindow->currentScreen());
+        mBar = makeBar(HVNavTabBar::kCollectionTab);
+        EXPECT_EQ(mWindow->screenHistory().size(), size_t(each.shown));
+        EXPECT_EQ(mBar->backButton()->isEnabled(), each.backEnabled);
+        EXPECT_EQ(mBar->forwardButton()->isEnabled(), each.forwardEnabled);
+    }
+}
+
 TEST_F(NavTabBarTest, AScreenThatRefusesToBeLeftStopsEveryChangeAndBothArrows)
 {
     for (int kind : {2, 4, 5})

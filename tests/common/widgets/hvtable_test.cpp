@@ -7,6 +7,7 @@
 #include "elementsource.h"
 #include "widgetfixture.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QtMath>
 #include <QLineEdit>
@@ -344,6 +345,14 @@ TEST_F(TableTest, RowSignalsNameTheElementAndOnlyTheLeftButtonSelects)
     container->receivedContextMenuRequest(-1, 1, QPoint(5, 5));
     EXPECT_EQ(seen, std::vector<std::string>({"menu 7", "menu 7 in 1", "default menu"}));
     seen.clear();
+    // The menu key or right button over a cell, then below the last row.
+    const QPoint belowRows(cell(2, 0).x(), table()->visualRect(table()->model()->index(2, 0)).bottom() + 20);
+    for (const QPoint& at : {cell(1, 2), belowRows}) {
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &menu);
+    }
+    EXPECT_EQ(seen, std::vector<std::string>({"menu 8", "menu 8 in 2", "default menu"}));
+    seen.clear();
     table()->horizontalHeader()->moveSection(0, 2);
     EXPECT_EQ(seen, std::vector<std::string>({"moved 0 0 2"}));
 }
@@ -362,6 +371,17 @@ TEST_F(TableTest, AReceiverMayDeleteTheContainerOnTheContextMenu)
     EXPECT_TRUE(withColumn);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
+
+    // Deleted at once: nothing more is sent from the freed container.
+    withColumn = false;
+    mContainer = makeContainer();
+    QObject::connect(mContainer.get(), &HVContainer::elementRequestedContextMenu,
+                     [this](int, const QPoint&) { mContainer.reset(); });
+    QObject::connect(mContainer.get(), &HVTableContainer::elementRequestedContextMenuWithColumn,
+                     [&](int, const QPoint&, int) { withColumn = true; });
+    mContainer->receivedContextMenuRequest(0, 1, QPoint(5, 5));
+    EXPECT_FALSE(mContainer);
+    EXPECT_FALSE(withColumn);
 }
 
 } // namespace
