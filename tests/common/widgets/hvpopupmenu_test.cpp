@@ -137,6 +137,11 @@ TEST_F(PopupMenuTest, RowClicksActivateByButtonAndCheckItemsMode)
         EXPECT_EQ(seen, checkItems ? std::vector<std::string>({"right 1"})
                                    : std::vector<std::string>({"parameter 11", "activated 1"}));
         EXPECT_FALSE(menu.isVisible());
+        seen.clear();
+        menu.popup(QPoint(50, 50));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        QTest::mouseClick(menu.itemWidget(1), Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(seen, std::vector<std::string>({"parameter 11", "activated 1"}));
     }
 }
 

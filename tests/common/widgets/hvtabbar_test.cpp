@@ -90,4 +90,31 @@ TEST_F(TabBarTest, ADoubledAmpersandShowsAsOne)
     EXPECT_NE(doubled, drawn("AB"));
 }
 
+TEST_F(TabBarTest, TabsCutAtTheLeftShowATornEdge)
+{
+    const auto drawn = [&](int tabs) {
+        HVTabBar bar(mWindow.get(), "tabs");
+        QPalette colours = bar.palette();
+        colours.setColor(QPalette::Window, QColor(10, 200, 10));
+        colours.setColor(QPalette::Light, QColor(250, 0, 0));
+        colours.setColor(QPalette::Midlight, QColor(0, 0, 250));
+        bar.setPalette(colours);
+        for (int tab = 0; tab < tabs; ++tab)
+            bar.addTab(QString("Tab %1").arg(tab));
+        bar.setGeometry(0, 0, 300, 42);
+        bar.show();
+        return bar.grab().toImage();
+    };
+    // Four tabs start 180 pixels left of the bar; two fit inside it.
+    const QImage cut = drawn(4);
+    // The edge zigzags down the first 4 columns, light with midlight to its
+    // right.
+    EXPECT_EQ(cut.pixelColor(2, 30), QColor(250, 0, 0));
+    EXPECT_EQ(cut.pixelColor(3, 30), QColor(0, 0, 250));
+    EXPECT_EQ(cut.pixelColor(0, 3), QColor(250, 0, 0));
+    const QImage whole = drawn(2);
+    EXPECT_NE(whole.pixelColor(2, 30), QColor(250, 0, 0));
+    EXPECT_NE(whole.pixelColor(3, 30), QColor(0, 0, 250));
+}
+
 } // namespace
