@@ -7,6 +7,7 @@
 #include "common/ui/hvgenericdialog.h"
 #include "common/ui/hvjointournamentdialog.h"
 #include "common/ui/hvprogressdialog.h"
+#include "common/widgets/hvpushbutton.h"
 #include "common/widgets/hvtextedit.h"
 #include "testsupport/messagecapture.h"
 #include "uifixture.h"
@@ -345,6 +346,29 @@ TEST_F(DispatchTest, AQueueJoinedBetweenScreensOpensItsDialogOnTheWindow)
     delete dialog.data();
     EXPECT_FALSE(mWindow->isBusy());
     EXPECT_EQ(mWindow->tournamentQueueLobby(), 0);
+}
+
+// Waiting in a tournament's queue is at stake before any tournament id is
+// known: leaving the screen asks first, and "No" keeps it.
+TEST_F(DispatchTest, LeavingAScreenWhileInATournamentsQueueAsksFirst)
+{
+    const auto queue = makeAction(5, 25, kUserId);
+    deliver(*queue);
+    ASSERT_EQ(ClientApplication::instance()->getTournamentID(), 0);
+    HVScreen* screen = mWindow->currentScreen();
+    ASSERT_NE(screen->findChild<QWidget*>("tourneyDialog"), nullptr);
+    bool asked = false;
+    QTimer::singleShot(0, screen, [&] {
+        for (HVGenericDialog* dialog : screen->findChildren<HVGenericDialog*>()) {
+            if (dialog->dialogTitle() != "Warning" || !dialog->isVisible())
+                continue;
+            asked = true;
+            QTest::mouseClick(dialog->findChild<HVPushButton*>("leftbutton"), Qt::LeftButton, {}, QPoint(4, 4));
+        }
+    });
+    EXPECT_FALSE(screen->canLeave());
+    EXPECT_TRUE(asked);
+    QCoreApplication::processEvents();
 }
 
 TEST_F(DispatchTest, TheEndOfATournamentClearsTheBusyFlagAlone)
