@@ -258,7 +258,8 @@ int32_t VXCard::calculateAttributeValue(int32_t key, EvaluationEnvironment* envi
     case kControlledShipCountKey:
         return controlledShipCount(&fresh);
     case kDamageTakenKey:
-        return getAttributeValue(kHullMaxKey, &fresh) - getAttributeValue(kHullCurrentKey, &fresh);
+        // A hull raised above its maximum has taken no damage.
+        return std::max(0, getAttributeValue(kHullMaxKey, &fresh) - getAttributeValue(kHullCurrentKey, &fresh));
     case kFleetLeadershipBonusKey:
         return fleetLeadershipBonus(&fresh);
     case kCombatStrengthKey:
