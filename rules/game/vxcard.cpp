@@ -171,6 +171,8 @@ bool VXCard::addCardToGameForPlayer(Game* game, int32_t playerID)
 std::string& VXCard::getNameMarkup(std::string& markup) const
 {
     if (isCardType(kGalaxyType)) {
+        // The title comes from a map or a saved game; unescaped, its brackets
+        // would be read as markup (a picture or a link of the sender's).
         markup = escapeMarkupBrackets(getName(markup));
         return markup;
     }
