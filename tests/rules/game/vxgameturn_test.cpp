@@ -8,7 +8,6 @@
 #include "common/game/player.h"
 #include "common/game/playerplayarea.h"
 #include "common/state/statemachine.h"
-#include "rules/game/vxattributemodifier.h"
 #include "rules/game/vxgameturn.h"
 #include "rules/game/vxplayer.h"
 #include "rules/state/vxprocesseventemissionstate.h"
@@ -305,14 +304,7 @@ TEST(VXGameTurnTest, APlayerDrawsUpToTheHandLimitAndNoMoreThanTheDeckHolds)
         holder->setArchetypeID(definition->getArchetypeID());
         holder->setProperty(20695, integerValue(testCase.handLimit));
         if (testCase.raisedBy != 0) {
-            auto* modifier = new VXAttributeModifier;
-            modifier->setGame(&game);
-            modifier->setModifierType(kStaticAttributeModifierType);
-            EvaluationEnvironment environment;
-            environment.setGame(&game);
-            const ValueData amount = integerValue(testCase.raisedBy);
-            ASSERT_TRUE(modifier->setup(holder, nullptr, 20695, &amount, nullptr, &environment));
-            holder->addModifier(20695, modifier, &environment);
+            ASSERT_TRUE(addStaticModifier(game, holder, holder, 20695, testCase.raisedBy));
             game.incrementChangeCounter();
         }
         PlayerPlayArea* area = player->getPlayArea();
