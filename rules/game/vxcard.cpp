@@ -171,6 +171,8 @@ bool VXCard::addCardToGameForPlayer(Game* game, int32_t playerID)
 std::string& VXCard::getNameMarkup(std::string& markup) const
 {
     if (isCardType(kGalaxyType)) {
+        // The title comes from a map or a saved game; unescaped, its brackets
+        // would be read as markup (a picture or a link of the sender's).
         markup = escapeMarkupBrackets(getName(markup));
         return markup;
     }
@@ -258,7 +260,8 @@ int32_t VXCard::calculateAttributeValue(int32_t key, EvaluationEnvironment* envi
     case kControlledShipCountKey:
         return controlledShipCount(&fresh);
     case kDamageTakenKey:
-        return getAttributeValue(kHullMaxKey, &fresh) - getAttributeValue(kHullCurrentKey, &fresh);
+        // A hull raised above its maximum has taken no damage.
+        return std::max(0, getAttributeValue(kHullMaxKey, &fresh) - getAttributeValue(kHullCurrentKey, &fresh));
     case kFleetLeadershipBonusKey:
         return fleetLeadershipBonus(&fresh);
     case kCombatStrengthKey:

@@ -66,6 +66,7 @@ TEST_F(VXCardTest, AttributesFollowTheirKeysRules)
     };
     const std::vector<Case> cases = {
         {"damage taken", {{20649, integerValue(4)}, {20650, integerValue(10)}}, true, 20756, 6},
+        {"hull above its maximum", {{20649, integerValue(12)}, {20650, integerValue(10)}}, true, 20756, 0},
         {"fire rate without value", {}, true, 20663, 1},
         {"beam alone", {{20659, integerValue(3)}}, true, 24051, 6},
         {"disabled beam", {{20659, integerValue(3)}, {Card::kKeywordsKey, integerListValue({20089})}}, true, 24051, 0},

@@ -222,14 +222,7 @@ protected:
     // or else the card itself.
     void modify(VXCard* card, int32_t key, int32_t amount, VXCard* source = nullptr)
     {
-        auto* modifier = new VXAttributeModifier;
-        modifier->setGame(&mGame);
-        modifier->setModifierType(kStaticAttributeModifierType);
-        EvaluationEnvironment environment;
-        environment.setGame(&mGame);
-        const ValueData value = integerValue(amount);
-        ASSERT_TRUE(modifier->setup(source ? source : card, nullptr, key, &value, nullptr, &environment));
-        card->addModifier(key, modifier, &environment);
+        ASSERT_TRUE(addStaticModifier(mGame, card, source ? source : card, key, amount));
     }
 
     // Switches the general log on; the rule traces go there.

@@ -247,6 +247,44 @@ TEST_F(VXFleetTest, AMoveTakesTheTimeOfTheLaneEitherWayRoundOrThreeSteps)
     }
 }
 
+// A fleet that enters the map on a lane stands where its travel group has
+// come to, counted from the lane's origin, heads for the group's destination
+// and is told the turns left after this turn's jump.
+TEST_F(VXFleetTest, AFleetEnteringOnALaneStandsWhereItsGroupIs)
+{
+    mLane->setProperty(VXCard::kDistanceKey, integerValue(4));
+    const int32_t groupType = define(3, {{Card::kCardTypeKey, integerValue(VXCard::kTravelGroupType)}});
+    const int32_t lane = mLane->getElementID();
+    const int32_t a = mNodeA->getElementID();
+    const int32_t b = mNodeB->getElementID();
+    const struct {
+        const char* name;
+        int32_t origin, destination, covered, jumpFactor;
+        std::vector<std::vector<int32_t>> shown;
+    } cases[] = {
+        {"along the lane", a, b, 1, 2, {{20011, 0, lane, 0, 0}, {20013, 0, b, lane, 2}, {20012, 0, 1}}},
+        {"against the lane", b, a, 1, 1, {{20011, 0, lane, 2, 0}, {20013, 0, a, lane, 3}, {20012, 0, 2}}},
+        {"arriving with this jump", a, b, 2, 5, {{20011, 0, lane, 1, 0}, {20013, 0, b}, {20012, 0, 0}}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        VXCard* group = addOn(mLane, 1, groupType);
+        for (const auto& [key, value] : {std::pair{VXCard::kOriginKey, testCase.origin},
+                                         {VXCard::kDestinationKey, testCase.destination},
+                                         {VXCard::kDistanceKey, testCase.covered},
+                                         {VXCard::kJumpFactorKey, testCase.jumpFactor}})
+            group->setProperty(key, integerValue(value));
+        VXFleet* fleet = fleetWith({});
+        mGame.deleteDisplayActions();
+        fleet->setLocationID(group->getElementID());
+        std::vector<std::vector<int32_t>> expected = testCase.shown;
+        for (std::vector<int32_t>& notice : expected)
+            notice[1] = fleet->getElementID();
+        EXPECT_EQ(takeShown(mGame), expected);
+        EXPECT_EQ(fleet->getLocationID(), group->getElementID());
+    }
+}
+
 TEST_F(VXFleetTest, JumpFactorsAndTripEstimates)
 {
     VXCard* persona = addOn(mNodeA, 1, define(5, {{Card::kCardTypeKey, integerValue(VXCard::kPersonaType)}}));

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "common/client/displayaction.h"
+#include "common/rules/evaluationenvironment.h"
 #include "common/state/statemachine.h"
 #include "rules/game/gameclassfactories.h"
+#include "rules/game/vxattributemodifier.h"
 #include "rules/game/vxgame.h"
 #include "rules/game/vxgameturn.h"
 #include "rules/queuedcommands/queuedcommand.h"
 #include "rules/state/statefactories.h"
 #include "testsupport/testfactories.h"
+#include "testsupport/values.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -92,4 +95,22 @@ inline void registerGameTestFactories()
     registerTestFactories();
     registerGameClassFactories();
     registerStateFactories();
+}
+
+// Installs a static modifier of the card's key by the amount, from the
+// source card; false when its setup fails.
+inline bool addStaticModifier(Game& game, Card* card, Card* source, int32_t key, int32_t amount)
+{
+    auto* modifier = new VXAttributeModifier;
+    modifier->setGame(&game);
+    modifier->setModifierType(kStaticAttributeModifierType);
+    EvaluationEnvironment environment;
+    environment.setGame(&game);
+    const ValueData value = integerValue(amount);
+    if (!modifier->setup(source, nullptr, key, &value, nullptr, &environment)) {
+        delete modifier;
+        return false;
+    }
+    card->addModifier(key, modifier, &environment);
+    return true;
 }

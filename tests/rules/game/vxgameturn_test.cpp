@@ -9,6 +9,7 @@
 #include "common/game/playerplayarea.h"
 #include "common/state/statemachine.h"
 #include "rules/game/vxgameturn.h"
+#include "rules/game/vxplayer.h"
 #include "rules/state/vxprocesseventemissionstate.h"
 #include "rules/state/vxstatemachine.h"
 #include "rules/state/vxturnphasestate.h"
@@ -273,15 +274,16 @@ TEST(VXGameTurnTest, AnEventExpiresTheDurationsThatEndWithItInOrder)
     }
 }
 
-// A player with a hand limit on his card and the given numbers of cards in
-// hand and draw deck.
+// A player with a hand limit on his card, raised by a modifier, and the
+// given numbers of cards in hand and draw deck.
 TEST(VXGameTurnTest, APlayerDrawsUpToTheHandLimitAndNoMoreThanTheDeckHolds)
 {
     const struct {
-        int32_t handLimit, inHand, inDeck, count, drawn;
+        int32_t handLimit, raisedBy, inHand, inDeck, count, drawn;
     } cases[] = {
-        {0, 6, 10, 1, 0}, {0, 2, 10, 9, 4}, {6, 6, 10, 3, 0}, {6, 4, 1, 3, 1},
-        {6, 2, 10, 3, 3}, {6, 2, 0, 3, 0},  {3, 5, 10, 1, 0}, {8, 0, 10, 8, 8},
+        {0, 0, 6, 10, 1, 0}, {0, 0, 2, 10, 9, 4}, {6, 0, 6, 10, 3, 0}, {6, 0, 4, 1, 3, 1},
+        {6, 0, 2, 10, 3, 3}, {6, 0, 2, 0, 3, 0},  {3, 0, 5, 10, 1, 0}, {8, 0, 0, 10, 8, 8},
+        {4, 2, 4, 10, 3, 2},
     };
     // Definitions answer for the account of the client application.
     setTestNetworkDefaults();
@@ -294,12 +296,17 @@ TEST(VXGameTurnTest, APlayerDrawsUpToTheHandLimitAndNoMoreThanTheDeckHolds)
     ASSERT_TRUE(ArchetypeDB::instance().addToCache(definition));
     for (const auto& testCase : cases) {
         TurnTestGame game;
-        auto* player = new Player;
+        auto* player = new VXPlayer;
         game.addPlayer(player);
         VXGameTurn* turn = game.startTurn(1);
         // Only a card with a definition answers its properties.
-        player->getHolderCard()->setArchetypeID(definition->getArchetypeID());
-        player->getHolderCard()->setProperty(20695, integerValue(testCase.handLimit));
+        Card* holder = player->getHolderCard();
+        holder->setArchetypeID(definition->getArchetypeID());
+        holder->setProperty(20695, integerValue(testCase.handLimit));
+        if (testCase.raisedBy != 0) {
+            ASSERT_TRUE(addStaticModifier(game, holder, holder, 20695, testCase.raisedBy));
+            game.incrementChangeCounter();
+        }
         PlayerPlayArea* area = player->getPlayArea();
         for (int32_t i = 0; i < testCase.inHand + testCase.inDeck; ++i) {
             auto* card = new Card;
@@ -307,7 +314,8 @@ TEST(VXGameTurnTest, APlayerDrawsUpToTheHandLimitAndNoMoreThanTheDeckHolds)
             card->moveTo(i < testCase.inHand ? area->getHand() : area->getDrawDeck(), kPlayAreaContainmentType);
         }
         EXPECT_EQ(turn->canDrawCards(testCase.count, player->getPlayerID()), testCase.drawn)
-            << testCase.handLimit << " " << testCase.inHand << " " << testCase.inDeck << " " << testCase.count;
+            << testCase.handLimit << "+" << testCase.raisedBy << " " << testCase.inHand << " " << testCase.inDeck << " "
+            << testCase.count;
         EXPECT_EQ(turn->canDrawCard(player->getPlayerID()), testCase.drawn > 0);
         EXPECT_EQ(turn->canDrawCards(testCase.count, 9), 0);
     }
