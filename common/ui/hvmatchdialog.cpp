@@ -77,6 +77,10 @@ QString HVMatchDialog::skinName() const
     return mTheme.isEmpty() ? HVGenericDialog::skinName() : mTheme;
 }
 
+// A match that is gone is logged and closes the dialog instead of failing
+// an assertion: the seat choices arrive through the event loop, which an
+// exception must never cross, and the group can go from the server while
+// its dialog is being built.
 Match* HVMatchDialog::liveMatch(const char* when)
 {
     Match* match = LobbyService::instance()->getMatch(mMatchID);

@@ -49,6 +49,10 @@ protected:
             list.append(QString("Deck %1").arg(number));
         return list;
     }
+    static void clickButton(HVOnlineDeckDialog* dialog, const char* name)
+    {
+        QTest::mouseClick(dialog->findChild<HVPushButton*>(name), Qt::LeftButton, {}, QPoint(4, 4));
+    }
     static QString subTitle(HVOnlineDeckDialog* dialog)
     {
         return dialog->containerBG()->findChild<HVLabel*>("subTitleLabel")->text();
@@ -85,14 +89,14 @@ TEST_F(OnlineDeckDialogTest, TenDecksRefuseANewNameButAllowOverwriting)
     HVOnlineDeckDialog* dialog = make(true, names(10));
     dialog->nameEdit()->setText("Eleventh");
     answerNextQuestion(kCloseMessage);
-    dialog->handleSaveClicked();
+    clickButton(dialog, "acceptButton");
     EXPECT_EQ(mQuestions, 1);
     EXPECT_EQ(mSelected->count(), 0);
     EXPECT_EQ(dialog->deckList()->count(), 10);
 
     dialog->nameEdit()->setText("deck 3");
     answerNextQuestion(kOk);
-    dialog->handleSaveClicked();
+    clickButton(dialog, "acceptButton");
     ASSERT_EQ(mSelected->count(), 1);
     EXPECT_EQ(mSelected->at(0).at(0).toString(), "Deck 3");
     EXPECT_EQ(mQuestionTexts,
@@ -122,7 +126,11 @@ TEST_F(OnlineDeckDialogTest, HighlightingCopiesTheNameAndDoubleClicksOpenOnlyInT
     save->deckList()->setCurrentRow(1);
     EXPECT_EQ(save->nameEdit()->text(), "Beta");
     ASSERT_EQ(save->deckList()->selectedItems().size(), 1);
-    save->handleItemExecuted(save->deckList()->item(0));
+    const QRect first = save->deckList()->visualItemRect(save->deckList()->item(0));
+    QTest::mouseClick(save->deckList()->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseDClick(save->deckList()->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseRelease(save->deckList()->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(save->nameEdit()->text(), "Alpha");
     EXPECT_EQ(mSelected->count(), 0);
     delete save;
 
@@ -141,17 +149,17 @@ TEST_F(OnlineDeckDialogTest, DeletingAsksKeepsTheDialogAndEmptiesTheList)
 {
     HVOnlineDeckDialog* dialog = make(true, {"Only"});
     answerNextQuestion(kCloseMessage);
-    dialog->handleDeleteClicked();
+    clickButton(dialog, "deleteButton");
     EXPECT_EQ(mQuestions, 1);
     EXPECT_EQ(mDeleted->count(), 0);
 
     dialog->deckList()->setCurrentRow(0);
     answerNextQuestion(kCancel);
-    dialog->handleDeleteClicked();
+    clickButton(dialog, "deleteButton");
     EXPECT_EQ(mDeleted->count(), 0);
     EXPECT_EQ(dialog->deckList()->count(), 1);
     answerNextQuestion(kOk);
-    dialog->handleDeleteClicked();
+    clickButton(dialog, "deleteButton");
     ASSERT_EQ(mDeleted->count(), 1);
     EXPECT_EQ(mDeleted->at(0).at(0).toString(), "Only");
     EXPECT_EQ(dialog->deckList()->count(), 0);

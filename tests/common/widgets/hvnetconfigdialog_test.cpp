@@ -151,6 +151,16 @@ TEST_F(NetConfigDialogTest, SaveStoresEveryEntryAndHandsThePortAndTheProxyToTheN
     EXPECT_EQ(NetworkService::instance()->getServerPort(), 3984);
 }
 
+TEST_F(NetConfigDialogTest, ACheckedPort80IsStoredAndPutsTheServiceOnPort80)
+{
+    HVNetConfigDialog& dialog = open(true);
+    QTest::mouseClick(dialog.portCheckBox(), Qt::LeftButton, {}, QPoint(5, 5));
+    click("rightbutton");
+    ASSERT_TRUE(mDialog.isNull());
+    EXPECT_TRUE(HVNetworkSettings::read().mPort80);
+    EXPECT_EQ(NetworkService::instance()->getServerPort(), 80);
+}
+
 TEST_F(NetConfigDialogTest, APortFieldThatIsNoNumberIsSavedAsZero)
 {
     const struct
