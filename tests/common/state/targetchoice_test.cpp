@@ -281,8 +281,9 @@ TEST_F(TargetChoiceTest, TheAuthorityEndsADependentEmptyChoiceOnTheOtherSeats)
         EXPECT_EQ(mGame.peekOutgoingCommand(1), nullptr);
         const auto* forced = dynamic_cast<GameCommand_ForceEndGetTarget*>(mGame.peekOutgoingCommand(2));
         ASSERT_EQ(forced != nullptr, c.server && c.dependent);
-        if (forced)
+        if (forced) {
             EXPECT_EQ(forced->getStateID(), mGame.getTargetID());
+        }
         mGame.discardOutgoingCommands(0);
     }
 }
