@@ -4,22 +4,36 @@
 #include "common/kernel/hvcmcarddatasource.h"
 #include "common/kernel/hvdatasourcehelper.h"
 #include "common/widgets/hvstaticcard.h"
+#include "common/widgets/hvtiplabel.h"
+#include "common/widgets/hvtipmanager.h"
 #include "widgetfixture.h"
 
 #include <memory>
 
 namespace {
 
-// Counts the faces it composes.
+// Counts the faces it composes; with a text set, the face holds it in one
+// text box.
 class CountingFactory : public HVCardPixmapFactory
 {
 public:
     Layout getLayout(int displayContext, HVCardDataSource* dataSource, HVCardRep* rep, QString& name) override
     {
         ++mFaces;
-        return HVCardPixmapFactory::getLayout(displayContext, dataSource, rep, name);
+        if (mText.isEmpty())
+            return HVCardPixmapFactory::getLayout(displayContext, dataSource, rep, name);
+        return {HVCardLayoutElement{HVCardLayoutElement::kText, 10, 10, 230, 80, 0, 0x44, kTextID, 0},
+                HVCardLayoutElement{}};
     }
+    bool getElementText(const HVCardDrawContext& context, HVCardTextElement& text) override
+    {
+        text.text = text.elementId == kTextID ? mText : QString();
+        text.colour = Qt::black;
+        return true;
+    }
+    static constexpr int kTextID = 40;
     int mFaces = 0;
+    QString mText;
 };
 
 class StaticCardHelper : public HVDataSourceHelper
@@ -63,6 +77,7 @@ protected:
     int mOther = 0;
     std::unique_ptr<HVCMCardDataSource> mSource;
     StaticCardHelper* mHelper = nullptr;
+    std::unique_ptr<QWidget> mWindow;
     std::unique_ptr<HVStaticCard> mView;
 };
 
@@ -119,16 +134,49 @@ TEST_F(StaticCardTest, TheCardsTipStandsBesideTheView)
         EXPECT_EQ(HVToolTip::textFor(mView.get(), point), QString("A plain card")) << point.x();
 }
 
+// Pressing a link of the face shows its text beside it at once, for as long
+// as the button is held (the pointer came to rest on it first): right of the
+// link, or left of it where the right would leave the window. A link without
+// a text shows nothing.
 TEST_F(StaticCardTest, AHeldLinkShowsItsTextBesideItUntilReleased)
 {
+    mHelper->mFactory.mText = "<link target=http://x>Away</link> and <link target=msg:12>Rules</link>";
+    mWindow = std::make_unique<QWidget>();
+    mWindow->setGeometry(0, 0, 700, 500);
+    mView->setParent(mWindow.get());
+    mView->move(20, 20);
     mView->showElement(mCard);
-    const QRect link(20, 40, 30, 10);
-    mView->handleLinkPressed("http://x", link);
-    EXPECT_TRUE(HVToolTip::textFor(mView.get(), link.center()).isNull());
-    mView->handleLinkPressed("msg:12", link);
-    EXPECT_EQ(HVToolTip::textFor(mView.get(), link.center()), QString("Rules of the game"));
-    mView->handleLinkReleased("msg:12", link);
-    EXPECT_TRUE(HVToolTip::textFor(mView.get(), link.center()).isNull());
+    mWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mWindow.get()));
+    const QList<HVLinkArea> links = mView->linkAreas();
+    ASSERT_EQ(links.size(), 2);
+    ASSERT_TRUE(mView->linksEnabled());
+    HVTipManager* tips = HVTipManager::instance();
+
+    QTest::mouseMove(mView.get(), links[0].rect.center());
+    QTest::mousePress(mView.get(), Qt::LeftButton, {}, links[0].rect.center());
+    EXPECT_FALSE(tips->isLabelShown());
+    QTest::mouseRelease(mView.get(), Qt::LeftButton, {}, links[0].rect.center());
+
+    const QRect rules = links[1].rect;
+    for (const int left : {20, 440}) {
+        mView->move(left, 20);
+        QTest::mouseMove(mView.get(), rules.center());
+        QTest::mousePress(mView.get(), Qt::LeftButton, {}, rules.center());
+        ASSERT_TRUE(tips->isLabelShown()) << left;
+        EXPECT_EQ(tips->label()->text(), QString("Rules of the game"));
+        const QRect label = tips->label()->geometry();
+        EXPECT_EQ(label.top(), mView->mapToGlobal(rules.topLeft()).y());
+        if (left == 20) {
+            EXPECT_EQ(label.left(), mView->mapToGlobal(QPoint(rules.right() + 5, 0)).x());
+        } else {
+            EXPECT_EQ(label.right(), mView->mapToGlobal(QPoint(rules.left() - 6, 0)).x());
+        }
+        EXPECT_EQ(HVToolTip::textFor(mView.get(), rules.center()), QString("Rules of the game"));
+        QTest::mouseRelease(mView.get(), Qt::LeftButton, {}, rules.center());
+        EXPECT_FALSE(tips->isLabelShown()) << left;
+        EXPECT_TRUE(HVToolTip::textFor(mView.get(), rules.center()).isNull()) << left;
+    }
 }
 
 } // namespace
