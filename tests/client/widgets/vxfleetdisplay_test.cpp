@@ -40,7 +40,14 @@ public:
         selected.push_back(cardID);
         return VXGame::cardSelected(playerID, cardID, remote, selectSet);
     }
+    // A card played aims at the elements the test names.
+    bool beginCardPlayed(int32_t playerID, int32_t cardID, IntegerList& targetIDs, bool remote) override
+    {
+        targetIDs = cardTargets;
+        return true;
+    }
     std::vector<int32_t> selected;
+    IntegerList cardTargets;
 };
 
 // Fleets of the viewer (seat 1) and of seat 2 at star system 50, with the
@@ -243,6 +250,28 @@ TEST_F(FleetDisplayTest, DropsBecomeMovesOrWaypointsAndOnlyInPlanning)
     EXPECT_FALSE(panel->canDragElement(unitID));
     EXPECT_FALSE(panel->acceptsDrop(unitID, box, from, -1));
     EXPECT_FALSE(panel->acceptsDrop(unitID, to, from, 61));
+}
+
+// A card dropped on a row goes to the unit under the drop, or to the row's
+// fleet on its empty part, only when the card may aim at it; the new-fleet
+// box takes no card.
+TEST_F(FleetDisplayTest, ARowTakesACardOnlyWhereItMayAim)
+{
+    VXPlaymatFleet* first = fleet(60, 1, 50, 2);
+    fleet(61, 1, 50, 1);
+    VXFleetDisplay* panel = open(60);
+    const int card = addCard(1, define(9201, {}))->getElementID();
+    const int aimed = units(first)[0];
+    static_cast<SelectionRecordingGame*>(mGame)->cardTargets = {aimed};
+    ASSERT_TRUE(mSource->prepareCardDrag(card));
+    HVContainer* row60 = row(60)->getUnitCanvas();
+    HVContainer* row61 = row(61)->getUnitCanvas();
+    // The fleet of the unit aimed at counts as aimed at too.
+    EXPECT_TRUE(panel->acceptsDrop(card, row60, nullptr, aimed));
+    EXPECT_TRUE(panel->acceptsDrop(card, row60, nullptr, 60));
+    EXPECT_FALSE(panel->acceptsDrop(card, row60, nullptr, units(first)[1]));
+    EXPECT_FALSE(panel->acceptsDrop(card, row61, nullptr, 61));
+    EXPECT_FALSE(panel->acceptsDrop(card, panel->getDropTarget(), nullptr, -1));
 }
 
 // Units have no sprite on the map, so a click on a unit in the panel is how
