@@ -438,15 +438,16 @@ TEST_F(FleetDisplayTest, RowsShowDestinationAndTripTimeAndTheLastFleetLeavingSho
         int turns;
         const char* text;
     } trips[] = {{0, ""}, {1, "ETT: 1 turn"}, {3, "ETT: 3 turns"}};
+    // The match's word on the fleet reaches the open row.
     for (const auto& trip : trips) {
-        shown->handleFleetEstimatedTripTurnsSet(trip.turns);
+        post(20012, 60, trip.turns);
         EXPECT_EQ(shown->getTripTurnsLabel()->text(), trip.text);
         EXPECT_EQ(shown->getTripTurnsLabel()->isVisibleTo(shown), trip.turns > 0);
     }
-    shown->handleFleetDestinationSet(51);
+    post(20013, 60, 51);
     EXPECT_EQ(shown->getDestinationLabel()->text(), "Dest: System");
     EXPECT_TRUE(shown->getDestinationLabel()->isVisibleTo(shown));
-    shown->handleFleetDestinationSet(60);
+    post(20013, 60, 60);
     EXPECT_FALSE(shown->getDestinationLabel()->isVisibleTo(shown));
 
     panel->handleFleetDetached(60);
