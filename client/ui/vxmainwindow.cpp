@@ -100,7 +100,8 @@ QString VXMainWindow::windowTitleText() const
 void VXMainWindow::prepareErrorDialog(HVGenericDialog* dialog)
 {
     dialog->setSmallTitle(true);
-    HVMainWindow::prepareErrorDialog(dialog);
+    dialog->setDialogTitle(mainWindowTr("Error"));
+    dialog->buildFrame();
 }
 
 void VXMainWindow::showMOTD(const DisplayAction& action)

@@ -277,7 +277,9 @@ bool VXFleetDisplay::acceptsDrop(int elementID, const QObject* destination, cons
 }
 
 // A click on a unit selects it, and answers the match's target choice when
-// the unit is one of its candidates.
+// the unit is one of its candidates. Units have no sprite on the map, so a
+// choice among units could be answered nowhere else, and the match would
+// wait for it for good.
 void VXFleetDisplay::handleElementSelected(int elementID)
 {
     selectEntity(elementID);

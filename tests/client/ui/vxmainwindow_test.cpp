@@ -20,6 +20,7 @@
 #include "rules/game/vxgame.h"
 #include "rules/property/map.h"
 #include "rules/property/vxmapdb.h"
+#include "testsupport/contexttranslator.h"
 #include "testsupport/messagecapture.h"
 #include "testsupport/qtapplication.h"
 
@@ -429,6 +430,13 @@ TEST_F(ShellTest, TitleKeysAndTheMessageOfTheDay)
             box = dialog;
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isSmallTitle());
+    // Its title is the game window's text.
+    ContextTranslator translator;
+    mWindow->showError("Bang");
+    QStringList titles;
+    for (HVGenericDialog* dialog : mWindow->findChildren<HVGenericDialog*>())
+        titles << dialog->dialogTitle();
+    EXPECT_TRUE(titles.contains("VXMainWindow|Error")) << titles.join(", ").toStdString();
 }
 
 } // namespace

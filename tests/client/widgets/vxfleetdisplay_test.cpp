@@ -40,7 +40,14 @@ public:
         selected.push_back(cardID);
         return VXGame::cardSelected(playerID, cardID, remote, selectSet);
     }
+    // A card played aims at the elements the test names.
+    bool beginCardPlayed(int32_t playerID, int32_t cardID, IntegerList& targetIDs, bool remote) override
+    {
+        targetIDs = cardTargets;
+        return true;
+    }
     std::vector<int32_t> selected;
+    IntegerList cardTargets;
 };
 
 // Fleets of the viewer (seat 1) and of seat 2 at star system 50, with the
@@ -245,6 +252,28 @@ TEST_F(FleetDisplayTest, DropsBecomeMovesOrWaypointsAndOnlyInPlanning)
     EXPECT_FALSE(panel->acceptsDrop(unitID, to, from, 61));
 }
 
+// A card dropped on a row goes to the unit under the drop, or to the row's
+// fleet on its empty part, only when the card may aim at it; the new-fleet
+// box takes no card.
+TEST_F(FleetDisplayTest, ARowTakesACardOnlyWhereItMayAim)
+{
+    VXPlaymatFleet* first = fleet(60, 1, 50, 2);
+    fleet(61, 1, 50, 1);
+    VXFleetDisplay* panel = open(60);
+    const int card = addCard(1, define(9201, {}))->getElementID();
+    const int aimed = units(first)[0];
+    static_cast<SelectionRecordingGame*>(mGame)->cardTargets = {aimed};
+    ASSERT_TRUE(mSource->prepareCardDrag(card));
+    HVContainer* row60 = row(60)->getUnitCanvas();
+    HVContainer* row61 = row(61)->getUnitCanvas();
+    // The fleet of the unit aimed at counts as aimed at too.
+    EXPECT_TRUE(panel->acceptsDrop(card, row60, nullptr, aimed));
+    EXPECT_TRUE(panel->acceptsDrop(card, row60, nullptr, 60));
+    EXPECT_FALSE(panel->acceptsDrop(card, row60, nullptr, units(first)[1]));
+    EXPECT_FALSE(panel->acceptsDrop(card, row61, nullptr, 61));
+    EXPECT_FALSE(panel->acceptsDrop(card, panel->getDropTarget(), nullptr, -1));
+}
+
 // Units have no sprite on the map, so a click on a unit in the panel is how
 // the player answers a target choice that offers it; without an open choice
 // the click only selects the unit.
@@ -409,15 +438,16 @@ TEST_F(FleetDisplayTest, RowsShowDestinationAndTripTimeAndTheLastFleetLeavingSho
         int turns;
         const char* text;
     } trips[] = {{0, ""}, {1, "ETT: 1 turn"}, {3, "ETT: 3 turns"}};
+    // The match's word on the fleet reaches the open row.
     for (const auto& trip : trips) {
-        shown->handleFleetEstimatedTripTurnsSet(trip.turns);
+        post(20012, 60, trip.turns);
         EXPECT_EQ(shown->getTripTurnsLabel()->text(), trip.text);
         EXPECT_EQ(shown->getTripTurnsLabel()->isVisibleTo(shown), trip.turns > 0);
     }
-    shown->handleFleetDestinationSet(51);
+    post(20013, 60, 51);
     EXPECT_EQ(shown->getDestinationLabel()->text(), "Dest: System");
     EXPECT_TRUE(shown->getDestinationLabel()->isVisibleTo(shown));
-    shown->handleFleetDestinationSet(60);
+    post(20013, 60, 60);
     EXPECT_FALSE(shown->getDestinationLabel()->isVisibleTo(shown));
 
     panel->handleFleetDetached(60);
