@@ -158,6 +158,8 @@ TEST_F(DispatchTest, EachTypeLeadsToItsDialogSignalCommandOrScreenAndOthersPassO
           "remaining)</info>"}},
         {[] { return makeAction(97, 8, "Welcome, %1.", "pilot <b>"); },
          {"text 8 <info>Welcome, pilot &lt;b&gt;.</info>"}},
+        {[] { return makeAction(97, 8, "%1 waits for %2.", "Ann %2", "Zed"); },
+         {"text 8 <info>Ann %2 waits for Zed.</info>"}},
         {[] { return makeAction(2, 99, 17); }, {}},
         {[] { return makeAction(3, 0, 1); }, {"LobbyCommand_Join"}},
         {[] { return makeAction(3, 0, 2); }, {}},
