@@ -198,7 +198,8 @@ void HVMainWindow::showLobbyNotice(const DisplayAction& action)
     }
     // Both values in one pass: filled one after the other, a name holding
     // "%2" would take the second value and the notice would lose the name.
-    if (values.size() == 2 && text.contains('%'))
+    // A text with one placeholder takes the first value alone.
+    if (values.size() == 2 && text.contains(QLatin1String("%2")))
         text = text.arg(values[0], values[1]);
     else if (!values.isEmpty())
         text = fillPlaceholder(text, values[0]);
