@@ -188,13 +188,21 @@ void HVMainWindow::showLobbyNotice(const DisplayAction& action)
         code = notice.getValueAsInteger();
         text = noticeText(code);
     }
+    QStringList values;
     if (action.hasArg(2))
-        text = fillPlaceholder(text, noticeValue(action.getArg(2)));
+        values.append(noticeValue(action.getArg(2)));
     if (action.hasArg(3)) {
         const ValueData& last = action.getArg(3);
         const bool minutes = code == kReconnectMinutesNotice && last.isIntegerValue();
-        text = fillPlaceholder(text, minutes ? QString::number(last.getValueAsInteger()) : noticeValue(last));
+        values.append(minutes ? QString::number(last.getValueAsInteger()) : noticeValue(last));
     }
+    // Both values in one pass: filled one after the other, a name holding
+    // "%2" would take the second value and the notice would lose the name.
+    // A text with one placeholder takes the first value alone.
+    if (values.size() == 2 && text.contains(QLatin1String("%2")))
+        text = text.arg(values[0], values[1]);
+    else if (!values.isEmpty())
+        text = fillPlaceholder(text, values[0]);
     if (Lobby* lobby = LobbyService::instance()->getLobby(group))
         lobby->emitReceiveText(group, 0, QString("<info>%1</info>").arg(text), 0, 0);
 }

@@ -3,6 +3,8 @@
 #include "common/kernel/hvsettings.h"
 #include "common/lobby/lobby.h"
 #include "common/lobby/match.h"
+#include "common/networking/lobby_command/lobbycommand_changestatus.h"
+#include "common/networking/lobby_command/lobbycommand_join.h"
 #include "common/networking/lobbyservice.h"
 #include "common/ui/hvgenericdialog.h"
 #include "common/ui/hvjointournamentdialog.h"
@@ -112,6 +114,19 @@ protected:
         });
     }
 
+    // A command by its class and, for the joins and statuses the window
+    // sends, the account and what it asks for.
+    static std::string described(const NetworkCommand& command)
+    {
+        std::string text = command.getClassName();
+        if (const auto* join = dynamic_cast<const LobbyCommand_Join*>(&command))
+            text += " " + std::to_string(join->getAccountID()) + " group " + std::to_string(join->getGroupID()) +
+                    " role " + std::to_string(join->getRole());
+        if (const auto* status = dynamic_cast<const LobbyCommand_ChangeStatus*>(&command))
+            text += " " + std::to_string(status->getAccountID()) + " status " + std::to_string(status->getStatus());
+        return text;
+    }
+
     // Everything the action led to, in order, then the dialogs it opened
     // by title and the screen requests it made.
     std::vector<std::string> observe(DisplayAction& action)
@@ -124,7 +139,7 @@ protected:
         deliver(action);
         std::vector<std::string> seen = mSeen;
         for (const auto& command : mSent)
-            seen.push_back(command->getClassName());
+            seen.push_back(described(*command));
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<HVGenericDialog*>(widget);
             if (dialog && !before.contains(widget) && dialog->isVisible()) {
@@ -158,8 +173,10 @@ TEST_F(DispatchTest, EachTypeLeadsToItsDialogSignalCommandOrScreenAndOthersPassO
           "remaining)</info>"}},
         {[] { return makeAction(97, 8, "Welcome, %1.", "pilot <b>"); },
          {"text 8 <info>Welcome, pilot &lt;b&gt;.</info>"}},
+        {[] { return makeAction(97, 8, "%1 waits for %2.", "Ann %2", "Zed"); },
+         {"text 8 <info>Ann %2 waits for Zed.</info>"}},
         {[] { return makeAction(2, 99, 17); }, {}},
-        {[] { return makeAction(3, 0, 1); }, {"LobbyCommand_Join"}},
+        {[] { return makeAction(3, 0, 1); }, {"LobbyCommand_Join 42 group 1 role 1"}},
         {[] { return makeAction(3, 0, 2); }, {}},
         {[] { return makeAction(5, 30, kOtherId); }, {"addParticipant 7 30"}},
         {[] { return makeAction(5, 1, kUserId); }, {"addParticipant 42 1", "screen 2:0"}},
@@ -171,9 +188,9 @@ TEST_F(DispatchTest, EachTypeLeadsToItsDialogSignalCommandOrScreenAndOthersPassO
         {[] { return makeAction(5, 24, kUserId); }, {}},
         {[] { return makeAction(5, 26, kUserId); }, {}},
         {[] { return makeAction(5, 25, kUserId); },
-         {"addParticipant 42 25", "LobbyCommand_ChangeStatus", "dialog Tournament in a view"}},
+         {"addParticipant 42 25", "LobbyCommand_ChangeStatus 42 status 4", "dialog Tournament in a view"}},
         {[] { return makeAction(5, 30, kUserId); },
-         {"addParticipant 7 30", "addParticipant 42 30", "LobbyCommand_ChangeStatus",
+         {"addParticipant 7 30", "addParticipant 42 30", "LobbyCommand_ChangeStatus 42 status 4",
           "dialog Game Launch in a view"}},
         {[] { return makeAction(5, 31, kUserId); }, {}},
         {[] { return makeAction(5, 77, kUserId); }, {}},
@@ -255,7 +272,7 @@ TEST_F(DispatchTest, TheUserJoiningEntersTheLobbiesTheScreensDoNot)
     // user is still making a match in it.
     HVScreen* screen = mWindow->takeCurrentScreen();
     const auto match = makeAction(5, 30, kUserId);
-    EXPECT_EQ(observe(*match), std::vector<std::string>{"LobbyCommand_ChangeStatus"});
+    EXPECT_EQ(observe(*match), std::vector<std::string>{"LobbyCommand_ChangeStatus 42 status 4"});
     mWindow->putBackScreen(screen);
     EXPECT_TRUE(joined(30));
     EXPECT_EQ(mWindow->findChild<QWidget*>("matchDialog"), nullptr);

@@ -77,24 +77,28 @@ TEST_F(TableTest, HeaderClicksSortOnlyWhenPressAndReleaseStayOnTheSection)
     {
         const char* name;
         bool movable;
+        int pressX;
         int moveBy;
         int releaseX;
         bool sorts;
     };
+    // Columns of 80: the sections meet at 80 and 160.
     const Case cases[] = {
-        {"a plain click", true, 0, 120, true},
-        {"moved 4 pixels", true, 4, 124, true},
-        {"moved 5 pixels with moving allowed", true, 5, 125, false},
-        {"moved 5 pixels without moving", false, 5, 125, true},
-        {"released on another section", true, 0, 200, false},
+        {"a plain click", true, 120, 0, 120, true},
+        {"moved 4 pixels", true, 120, 4, 124, true},
+        {"moved 5 pixels with moving allowed", true, 120, 5, 125, false},
+        {"moved 5 pixels without moving", false, 120, 5, 125, true},
+        {"released on another section", true, 120, 0, 200, false},
+        {"a press on the grip at a section's right edge resizes", true, 159, 0, 159, false},
+        {"a press on the grip at a section's left edge resizes", true, 81, 0, 81, false},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         mSource.mSorts.clear();
         table()->horizontalHeader()->setSectionsMovable(each.movable);
-        QTest::mousePress(header(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 5));
+        QTest::mousePress(header(), Qt::LeftButton, Qt::NoModifier, QPoint(each.pressX, 5));
         if (each.moveBy)
-            QTest::mouseMove(header(), QPoint(120 + each.moveBy, 5));
+            QTest::mouseMove(header(), QPoint(each.pressX + each.moveBy, 5));
         QTest::mouseRelease(header(), Qt::LeftButton, Qt::NoModifier, QPoint(each.releaseX, 5));
         EXPECT_EQ(table()->headerState(), HVTable::kIdle);
         if (each.sorts)
