@@ -276,6 +276,9 @@ bool HVChatPanel::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == HVDisplayActionEvent::kType) {
         const DisplayAction* action = static_cast<HVDisplayActionEvent*>(event)->displayAction();
         if (action && action->getType() == kNoticeAction) {
+            // The notice's arguments come from the service: typed access to
+            // a missing or wrongly typed one would throw out of the event
+            // loop, so such a notice is logged and dropped.
             if (action->hasArg(3) && action->getArg(1).isStringValue() && action->getArg(3).isIntegerValue())
                 internalTextReceived(0, 0, argText(*action, 1), 0, argInt(*action, 3));
             else

@@ -61,6 +61,10 @@ void HVTournamentListView::updateAccount(int accountId)
     }
     HVUserListView::updateAccount(accountId);
     HVListViewItem* row = itemForAccount(accountId);
+    // The points and the status follow the name column wherever the icon
+    // and portrait flags put it: at fixed columns 3 and 4 a list without a
+    // portrait would show the points under "Status" and the status under no
+    // header at all.
     const int pointsColumn = nameColumn() + 1;
     row->setText(pointsColumn, points);
     row->setText(pointsColumn + 1, status);

@@ -26,6 +26,7 @@
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvradiobutton.h"
 #include "common/widgets/hvroundedframebox.h"
+#include "common/widgets/hvtooltip.h"
 #include "common/widgets/hvuserlistviewitem.h"
 #include "dialogfixture.h"
 #include "testsupport/messagecapture.h"
@@ -306,6 +307,13 @@ TEST_F(PreferencesDialogTest, AFreshAccountShowsEveryDefault)
                                        "PrivacyFilterName=2", "PrivacyFilterNotes=2", "PrivacyFilterWeb=2",
                                        "avatar=", "avatarIndex=0", "tokenIndex=0"}));
     EXPECT_EQ(dialog.findChild<HVDropDownButton*>("langaugeDropDown")->text(), "English");
+    // The request-attention row explains itself; the other rows do not.
+    EXPECT_EQ(HVToolTip::textFor(dialog.findChild<QWidget*>("reqAttentLabel"), QPoint(1, 1)),
+              "This setting determines if the system notifies you with a system beep and by flashing the button in "
+              "the taskbar when your attention is required, for example by a chat message in a game.<br>"
+              "Notifications for a ping, an accepted trade request, or the show tournament scores screen cannot be "
+              "turned off.");
+    EXPECT_EQ(HVToolTip::textFor(dialog.findChild<QWidget*>("lobbyMsgLabel"), QPoint(1, 1)), QString());
     // Without avatars, themes and tokens the first page is blank.
     EXPECT_EQ(dialog.findChild<HVRoundedFrameBox*>("playerAvatarBox"), nullptr);
     EXPECT_EQ(dialog.findChild<HVRoundedFrameBox*>("uiSkinBox"), nullptr);

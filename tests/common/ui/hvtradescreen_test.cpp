@@ -9,6 +9,7 @@
 #include "common/account/accountregistry.h"
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/kernel/hveventloop.h"
+#include "common/kernel/hvstyle.h"
 #include "common/kernel/hvtradecarddatasource.h"
 #include "common/networking/lobby_command/lobbycommand_join.h"
 #include "common/networking/lobby_command/lobbycommand_leave.h"
@@ -786,6 +787,9 @@ TEST_F(TradeScreenTest, RemovingTakesBackOnlyCopiesOnOffer)
 
 TEST_F(TradeScreenTest, TheFinalConfirmationListsWhatEachSideGets)
 {
+    // The style lays the dialog's frame out around its content, as in the
+    // client.
+    HVStyle style;
     const int a = card('A'), b = card('B'), c = card('C');
     const struct {
         const char* what;
@@ -824,6 +828,11 @@ TEST_F(TradeScreenTest, TheFinalConfirmationListsWhatEachSideGets)
         };
         EXPECT_EQ(rows("youGetTable"), each.youGet);
         EXPECT_EQ(rows("theyGetTable"), each.theyGet);
+        // The lists show whole: a box held at 200 pixels would cut them.
+        for (const char* name : {"youGetTable", "theyGetTable"}) {
+            auto* list = dialog->findChild<HVListView*>(name);
+            EXPECT_LE(list->mapTo(dialog, QPoint(list->width(), 0)).x(), dialog->width()) << name;
+        }
 
         deliver(setUp);
         EXPECT_EQ(mUnhandled.types, std::vector<int>{42}) << "a second request is left alone";

@@ -228,25 +228,39 @@ TEST_F(ChatPanelTest, SystemNoticesArriveThroughTheEventSinkWithoutBeingConsumed
 {
     HVEventSink sink;
     sEventSink = &sink;
-    HVChatPanel& chat = panel();
+    // A filter installed before the panel's sees the actions after it: the
+    // panel never consumes one.
+    struct Behind : QObject
+    {
+        int seen = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            seen += event->type() == HVDisplayActionEvent::kType;
+            return false;
+        }
+    } behind;
+    sink.installEventFilter(&behind);
+    panel();
     const auto deliver = [&](std::unique_ptr<DisplayAction> action) {
         HVDisplayActionEvent event(action.get());
-        return chat.eventFilter(&sink, &event);
+        QCoreApplication::sendEvent(&sink, &event);
     };
     auto notice = std::make_unique<DisplayAction>(HVChatPanel::kNoticeAction);
     notice->addArg(int32_t(0));
     notice->addArg("<info>* the server restarts</info>");
     notice->addArg(int32_t(0));
     notice->addArg(int32_t(0));
-    EXPECT_FALSE(deliver(std::move(notice)));
+    deliver(std::move(notice));
     EXPECT_EQ(lines(), QStringList{"<info>* the server restarts</info>"});
+    EXPECT_EQ(behind.seen, 1);
 
     // Wrongly typed arguments are logged and show nothing.
     auto wrong = std::make_unique<DisplayAction>(HVChatPanel::kNoticeAction);
     wrong->addArg(int32_t(0));
     wrong->addArg(int32_t(3));
-    EXPECT_FALSE(deliver(std::move(wrong)));
+    deliver(std::move(wrong));
     EXPECT_EQ(lines().size(), 1);
+    EXPECT_EQ(behind.seen, 2);
     sEventSink = nullptr;
 }
 

@@ -219,14 +219,26 @@ TEST_F(MatchSeatsTest, ClockActionsReachTheSeatsOfTheirMatchAndAreAlwaysConsumed
     mMatch->emitReceiveSetMatchState(2);
     auto* clock = part<HVTimer>(seat(kMe), "timer");
     ASSERT_NE(clock, nullptr);
-    QObject sink;
+    // The box watches the whole application: an action sent to any object
+    // reaches it, and one it consumes never reaches that object.
+    struct Receiver : QObject
+    {
+        bool reached = false;
+        bool event(QEvent* event) override
+        {
+            reached = reached || event->type() == HVDisplayActionEvent::kType;
+            return QObject::event(event);
+        }
+    } sink;
     const auto deliver = [&](int type, ValueData match, ValueData time) {
         DisplayAction action(type);
         action.addArg(match);
         action.addArg(int32_t(0));
         action.addArg(time);
         HVDisplayActionEvent event(&action);
-        return mBox->eventFilter(&sink, &event);
+        sink.reached = false;
+        QCoreApplication::sendEvent(&sink, &event);
+        return !sink.reached;
     };
     const auto integer = [](int value) {
         ValueData data;

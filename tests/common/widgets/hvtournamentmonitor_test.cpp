@@ -11,6 +11,10 @@ TEST_F(TournamentMonitorTest, TheMonitorFollowsItsTournamentUntilTheTimerEnds)
     EXPECT_TRUE(idle.isHidden());
     EXPECT_EQ(idle.tournamentID(), 0);
 
+    // The timer's updates reach the monitor from the main window.
+    HVMainWindow* former = sMainWindow;
+    auto window = std::make_unique<TestMainWindow>(nullptr, "mainWindow", false);
+    sMainWindow = window.get();
     ClientApplication::instance()->setTournamentInfo(31, 2, 600, 0);
     HVTournamentMonitor monitor(nullptr, "tournamentMonitor");
     EXPECT_FALSE(monitor.isHidden());
@@ -32,11 +36,12 @@ TEST_F(TournamentMonitorTest, TheMonitorFollowsItsTournamentUntilTheTimerEnds)
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.text);
-        monitor.updateTournamentTimer(step.tournament, 0, step.round, step.seconds);
+        emit window->updateTournamentTimer(step.tournament, 0, step.round, step.seconds);
         EXPECT_EQ(monitor.tournamentID(), step.shownTournament);
         EXPECT_EQ(monitor.isHidden(), step.hidden);
         EXPECT_EQ(monitor.text(), step.text);
     }
+    sMainWindow = former;
 }
 
 } // namespace
