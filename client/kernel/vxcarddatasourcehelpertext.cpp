@@ -3,6 +3,7 @@
 #include "client/kernel/vxcardrep.h"
 #include "common/all/valuedata.h"
 #include "common/kernel/hvcarddatasource.h"
+#include "common/kernel/textcleaning.h"
 #include "rules/all/enumnames.h"
 
 #include <QCoreApplication>
@@ -207,8 +208,11 @@ QString VXCardDataSourceHelper::cellText(HVCardRep* rep, int key)
     case kRaceKey: return enumText(rep, key, getRaceName);
     case kClassKey: return enumText(rep, key, getUnitClassName);
     case kPlayerKey: {
-        const QString player = stringOf(rep, kPlayerKey);
-        const QString controller = stringOf(rep, kControllerKey);
+        // The names are the accounts' own, from the service or a saved game:
+        // the cell and the card's information text show them as typed, never
+        // as markup of theirs.
+        const QString player = escapeEngineMarkup(stringOf(rep, kPlayerKey));
+        const QString controller = escapeEngineMarkup(stringOf(rep, kControllerKey));
         return controller.isEmpty() || controller == player ? player : player + " (" + controller + ")";
     }
     case kSmallIconKey: {

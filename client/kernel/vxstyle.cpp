@@ -325,11 +325,13 @@ void VXStyle::drawHeaderLabel(const QStyleOption* option, QPainter* painter, con
         textRect.setLeft(textRect.left() + icon.width() + 2);
     }
     QString label = header->text;
+    // The ascending mark is the arrow whose tip points down, the descending
+    // one points up. Qt's styles draw the tip-down arrow for SortUp.
     QStyleOptionHeader::SortIndicator mark = QStyleOptionHeader::None;
     if (label.endsWith(" ^"))
-        mark = QStyleOptionHeader::SortDown;
-    else if (label.endsWith(" V"))
         mark = QStyleOptionHeader::SortUp;
+    else if (label.endsWith(" V"))
+        mark = QStyleOptionHeader::SortDown;
     if (mark != QStyleOptionHeader::None) {
         label.chop(2);
         textRect.setRight(textRect.right() - kSortMarkRoom);

@@ -223,6 +223,8 @@ void VXCampaignDialog::launch(int32_t scenarioID, bool withPrologue)
     const VXCampaign* campaign = mCampaignList->getCampaign(mCampaignID);
     if (!scenario || !campaign)
         return;
+    // An earlier game that is still the current one would otherwise run on
+    // beside the new one, and nothing would delete it.
     VXMainController::stopRunningController();
     auto* controller = new VXMainController;
     controller->setGameOption(kDifficultyOption, storedDifficulty());

@@ -146,6 +146,9 @@ void VXLobbyScreen::buildLobbyChat()
 {
     mChatFrame = new HVFrameBox(mSplitter, "chatFrame", "trim");
     mChatFrame->loadPixmap("stretch_panel_fill", HVPixmapFactory::kSkinImage);
+    // The chat keeps its height when the splitter is resized: the match
+    // panel alone takes what the splitter gains or loses.
+    mSplitter->setStretchFactor(0, 1);
     mSplitter->setStretchFactor(1, 0);
     mSplitter->setCollapsible(1, false);
     auto* frameLayout = new QHBoxLayout(mChatFrame);

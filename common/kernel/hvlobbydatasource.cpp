@@ -364,7 +364,11 @@ void HVLobbyDataSource::updateSummary()
 
 QString HVLobbyDataSource::infoLine(const QString& label, const QString& value)
 {
-    return QString("<b>%1</b>: %2\n").arg(label, value.toHtmlEscaped());
+    // The value is the service's text: only its angle brackets are escaped,
+    // into the two entities the text engine reads. An "&" or a quote written
+    // as an entity would show as that entity's letters in a label that the
+    // text engine draws.
+    return QString("<b>%1</b>: %2\n").arg(label, escapeEngineMarkup(value));
 }
 
 QStringList HVLobbyDataSource::specialOptions(Lobby* lobby, bool withGuild)

@@ -3,7 +3,10 @@
 #include "client/kernel/vxcarddatasourcehelper.h"
 #include "client/kernel/vxcardrep.h"
 #include "client/kernel/vxplaymatfleet.h"
+#include "common/account/account.h"
+#include "common/account/accountregistry.h"
 #include "common/kernel/hvcarddatasource.h"
+#include "common/kernel/textcleaning.h"
 #include "common/messages/messagedb.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvtipmanager.h"
@@ -225,6 +228,22 @@ TEST_F(CardHelperTest, ABoardCardNamesItsControllerAfterItsOwner)
         EXPECT_EQ(cell(card, 158), each.player);
         EXPECT_TRUE(info(card).endsWith("\n<hr>Player: " + each.player)) << info(card).toStdString();
     }
+}
+
+// The owner's and the controller's names are the accounts' own: the cell
+// and the information text show their angle brackets as characters, never
+// as tags.
+TEST_F(CardHelperTest, PlayerNamesShowAsTypedNotAsMarkup)
+{
+    AccountRegistry::instance()->findOrCreate(71)->setName("<b>Ann</b>");
+    AccountRegistry::instance()->findOrCreate(72)->setName("Bo <img src=\"x\">");
+    const int holder = boardCard({{Card::kTitleKey, stringValue("Warden")}}, 2, 440);
+    const int card = boardCard({{Card::kTitleKey, stringValue("Lancer")}}, 1, 441);
+    mGame->getPlayElement(card)->setProperty(20620, integerValue(holder));
+    const QString shown = escapeEngineMarkup("<b>Ann</b>") + " (" + escapeEngineMarkup("Bo <img src=\"x\">") + ")";
+    ASSERT_FALSE(shown.contains('<'));
+    EXPECT_EQ(cell(card, 158), shown);
+    EXPECT_TRUE(info(card).endsWith("\n<hr>Player: " + shown)) << info(card).toStdString();
 }
 
 // A target for a card the source does not show is told in the log, and the

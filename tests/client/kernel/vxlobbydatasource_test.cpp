@@ -234,7 +234,7 @@ TEST_F(VXLobbySourceTest, MatchInfoWithMapTurnAndObservers)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->dialogTitle(), "Match Info");
     EXPECT_EQ(dialog->findChild<HVLabel*>("infoLabel")->text(),
-              "<b>Title</b>: &lt;font size=&quot;40&quot;&gt;Duel&lt;/font&gt;\n"
+              "<b>Title</b>: &lt;font size=\"40\"&gt;Duel&lt;/font&gt;\n"
               "<b>Format</b>: Standard\n"
               "<b>Match Structure</b>: Single Match\n"
               "<b>Timed</b>: 30s per Turn\n"

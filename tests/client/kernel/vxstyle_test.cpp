@@ -598,6 +598,15 @@ bool hasSortMark(const QImage& image)
     return false;
 }
 
+// Whether the mark's top row is drawn across: the arrow's tip points down.
+bool sortMarkPointsDown(const QImage& image)
+{
+    int drawn = 0;
+    for (int x = 85; x <= 93; ++x)
+        drawn += stylePixel(image, x, 6) != QColor(Qt::white) ? 1 : 0;
+    return drawn >= 7;
+}
+
 TEST_F(VXStyleDrawingTest, HeaderLabelsEndingInABlankAndACaretOrVShowASortMark)
 {
     const QImage ascending = styledHeaderLabel(*mStyle, "Rating ^");
@@ -607,6 +616,9 @@ TEST_F(VXStyleDrawingTest, HeaderLabelsEndingInABlankAndACaretOrVShowASortMark)
     EXPECT_TRUE(hasSortMark(ascending));
     EXPECT_TRUE(hasSortMark(descending));
     EXPECT_NE(ascending, descending);
+    // Ascending points down, descending up.
+    EXPECT_TRUE(sortMarkPointsDown(ascending));
+    EXPECT_FALSE(sortMarkPointsDown(descending));
     EXPECT_FALSE(hasSortMark(plain));
     EXPECT_FALSE(hasSortMark(caret));
     // Both marked labels show the word alone, in the same place.

@@ -140,6 +140,26 @@ TEST_F(CampaignTest, AScenarioWithoutPrologueStartsOnBegin)
     EXPECT_EQ(prologueEntry(*running()), "");
 }
 
+// A standalone game runs alone: starting a scenario while an earlier game
+// is still the current one stops that game first, so that it neither runs
+// on beside the new one nor stays behind unowned.
+TEST_F(CampaignTest, StartingAScenarioStopsTheGameBeforeIt)
+{
+    HVSettings::instance()->writeAccountEntry(VXMainController::campaignProgressSetting(
+                                                  VXMainController::kRebelProgressKey), 1);
+    writeCampaigns(standardCampaigns());
+    VXCampaignDialog* scenarios = openScenarios(mWindow.get());
+    ASSERT_NE(scenarios, nullptr);
+    scenarios->getCampaignList()->setSelectedId(2);
+    click(scenarios, "rightbutton");
+    const QPointer<VXMainController> first = running();
+    ASSERT_FALSE(first.isNull());
+    click(scenarios, "rightbutton");
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(running(), nullptr);
+    EXPECT_EQ(running()->getCampaignProgressValue(), 2);
+}
+
 // A scenario whose script cannot be loaded does not start: no controller is
 // left running, and the scenario page stays open for another choice.
 TEST_F(CampaignTest, AScenarioThatCannotStartLeavesNoGame)

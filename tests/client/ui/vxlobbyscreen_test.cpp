@@ -138,6 +138,27 @@ TEST_F(LobbyScreenTest, TheCitizensPanelKeepsItsWidthLimits)
     EXPECT_EQ(panel->maximumWidth(), VXLobbyScreen::kUserPanelMaximumWidth);
 }
 
+// The chat keeps its height when the screen grows or shrinks: the match
+// panel above it takes the difference.
+TEST_F(LobbyScreenTest, TheChatKeepsItsHeightWhenTheScreenIsResized)
+{
+    std::unique_ptr<VXLobbyScreen> screen = builtLobby(2);
+    mWindow->show();
+    screen->show();
+    QCoreApplication::processEvents();
+    auto* chat = screen->findChild<HVFrameBox*>("chatFrame");
+    ASSERT_NE(chat, nullptr);
+    const int chatHeight = chat->height();
+    const int matchHeight = screen->matchPanel()->height();
+    ASSERT_GT(chatHeight, 0);
+    for (const int height : {1100, 900}) {
+        screen->resize(1024, height);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(chat->height(), chatHeight) << height;
+        EXPECT_EQ(screen->matchPanel()->height(), matchHeight + height - 768) << height;
+    }
+}
+
 // A held lobby becomes the current lobby and names its skin; an unknown
 // id builds all the same and keeps the style's skin.
 TEST_F(LobbyScreenTest, AHeldLobbyBecomesCurrentAndNamesTheSkin)

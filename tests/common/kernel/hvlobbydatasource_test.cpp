@@ -357,7 +357,7 @@ TEST_F(LobbySourceTest, MatchInfoEscapesWhatItPutsIntoMarkup)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->dialogTitle(), "Match Info");
     EXPECT_EQ(dialog->findChild<HVLabel*>("infoLabel")->text(),
-              "<b>Title</b>: Duel &lt;b&gt;&amp; friends&lt;/b&gt;\n"
+              "<b>Title</b>: Duel &lt;b&gt;& friends&lt;/b&gt;\n"
               "<b>Format</b>: Standard\n"
               "<b>Match Structure</b>: Two out of Three Match\n"
               "<b>Timed</b>: 30\n"

@@ -231,7 +231,7 @@ TEST_F(TournamentSourceTest, TournamentInfoOfARunningTournament)
     EXPECT_EQ(dialog->dialogTitle(), "Tournament Info");
     const QString withoutLimits = dialog->findChild<HVLabel*>("infoLabel")->text();
     EXPECT_EQ(withoutLimits,
-              "<b>Title</b>:       Cup &amp; Co Constructed Standard (1 vs. 1)\n"
+              "<b>Title</b>:       Cup & Co Constructed Standard (1 vs. 1)\n"
               "<b>Format</b>: Standard\n"
               "<b>Match Structure</b>: Single Match\n"
               "<b>Rounds</b>: 5\n"
