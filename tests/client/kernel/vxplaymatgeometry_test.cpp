@@ -270,6 +270,14 @@ TEST_F(PlaymatGeometryTest, PositionsAndLanesFromOutsideStayOnTheBoard)
     EXPECT_EQ(longest.getLength(), Map::longestLane());
     EXPECT_EQ(longest.getWaypointDots().size(), Map::longestLane());
     EXPECT_EQ(longest.getSegments().size(), Map::longestLane() + 1);
+    // A lane whose distance fell to 0 comes with -1 waypoints: it has none.
+    system(3, {0, 0});
+    system(4, {100, 0});
+    VXPlaymatEdge* direct = mSource->createJumpLane(11, 3, 4, -1);
+    EXPECT_EQ(direct->getLength(), 0);
+    EXPECT_EQ(direct->getSegments().size(), 1);
+    direct->layoutSprites();
+    EXPECT_EQ(direct->getSegments().front()->pos().toPoint(), direct->getPosition());
 }
 
 TEST_F(PlaymatGeometryTest, StarsScaleByTypeAndZoom)
