@@ -426,7 +426,10 @@ void VXPlaymatNode::advance()
         return;
     const float radius = static_cast<float>(itemSize(mSprite).width() / 2);
     const float step = 6.283185307f / static_cast<float>(groups);
-    const float dotStep = 32.0f / radius * 0.2f;
+    // A picture narrower than two pixels (one its store lacks) has no rim:
+    // its dots stand together on its middle, where a step of 32 / 0 would
+    // place every dot after the first at no number at all.
+    const float dotStep = radius > 0.0f ? 32.0f / radius * 0.2f : 0.0f;
     const QPointF centre = mSprite->pos();
     for (const auto& [playerID, dots] : mModifierMarkers) {
         if (dots.isEmpty())

@@ -225,6 +225,21 @@ TEST_F(NodeModifierDotsTest, DotsCircleThePictureInOneArcPerPlayer)
     EXPECT_EQ(mSource->animatedObjectCount(), 0);
 }
 
+// A system whose picture its store lacks keeps its dots on its middle.
+TEST_F(NodeModifierDotsTest, DotsOfASystemWithoutPictureGatherOnItsMiddle)
+{
+    VXPlaymatNode* node = systemWithModifications(20003, {});
+    post(20066, node->getElementID(), 20003, "no_such_picture");
+    node->setPropertyAndUpdate(VXPlaymatNode::kChildrenKey,
+                               integerListValue({addCard(1, mModification)->getElementID(),
+                                                 addCard(1, mModification)->getElementID()}));
+    advance(3);
+    const QList<HVPixmapSprite*>& dots = node->getModifierMarkers().at(1);
+    ASSERT_EQ(dots.size(), 2);
+    EXPECT_EQ(at(dots[0]), node->getSprite()->pos().toPoint());
+    EXPECT_EQ(at(dots[1]), at(dots[0]));
+}
+
 TEST_F(NodeModifierDotsTest, ABlackHolesDotsAreMadeButNotAnimated)
 {
     VXPlaymatNode* node = systemWithModifications(VXPlaymatBase::kBlackHoleType, {1, 2});
