@@ -237,6 +237,13 @@ TEST_F(PlayerPanelTest, APlayersOwnNameIsTextOnThePanelInToolTipsAndInASystemsTo
     VXPlaymatNode* node = system(5, 0, 0);
     post(20023, 5, 2);
     EXPECT_NE(node->getInfoText(0).indexOf("Controller: &lt;b&gt;Eve&lt;/b&gt; &amp; co<br>"), -1);
+    // A marker in the name stays text beside the numbers.
+    post(102, mGame->getPlayer(2)->getHolderCard()->getElementID(), 2, "Eve %1", "human");
+    post(103, 2, VXPlaymatPlayer::kPowerKey, 3);
+    EXPECT_EQ(eve->getInfoText(VXPlaymatPlayer::kPowerIndex), "Eve %1 has won 3 power plays.");
+    EXPECT_EQ(eve->getInfoText(VXPlaymatPlayer::kDestinyIndex), "Eve %1 leads by 7 destiny.");
+    post(103, 2, VXPlaymatPlayer::kDestinyKey, -2);
+    EXPECT_EQ(eve->getInfoText(VXPlaymatPlayer::kDestinyIndex), "Eve %1 trails by 2 destiny.");
 }
 
 // A name too wide for the room left of the Edge marker (the box of 110 less
