@@ -20,6 +20,11 @@ int battleLimit(const HVGameCanvasContainer& container)
 
 TEST_F(BattleViewTest, PositionsGiveColumnStartsAndDirections)
 {
+    // The match announces every side; only the viewer's takes its place at
+    // once, so that it stands first, and the others come with their units.
+    emit mSource->addPlayerToBattle(2);
+    EXPECT_EQ(mBattle->getPosition(2), 0);
+    EXPECT_EQ(mBattle->getPlayerPanels().size(), 1);
     const int ann = ship(1);
     ship(2);
     struct Row {
