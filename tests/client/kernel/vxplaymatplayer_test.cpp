@@ -71,7 +71,7 @@ TEST_F(PlayerPanelTest, PanelsStandSideBySideAlongTheTopByStyle)
     EXPECT_EQ(mAnn->getPosition(), QPoint(view.width() - 9 - 260, 0));
 }
 
-TEST_F(PlayerPanelTest, TheLayoutPlacesEveryPartAndPlayerOneWearsTheLeftCavity)
+TEST_F(PlayerPanelTest, TheLayoutPlacesEveryPart)
 {
     ASSERT_NE(mAnn->getAvatarButton(), nullptr);
     const QPoint origin = mAnn->getPosition();
@@ -95,6 +95,38 @@ TEST_F(PlayerPanelTest, TheLayoutPlacesEveryPartAndPlayerOneWearsTheLeftCavity)
     mSource->setPlayerCommandsDone(1, true);
     EXPECT_TRUE(mAnn->getCheckmark()->isVisible());
     EXPECT_FALSE(mBob->getCheckmark()->isVisible());
+}
+
+// On the board the first seat's avatar wears the cavity open to the left,
+// every other the plain one; a view of the style 2 gives its own. The
+// cavities here differ in width, which the button takes.
+TEST_F(PlayerPanelTest, PlayerOneOnTheBoardWearsTheLeftCavity)
+{
+    HVPixmapFactory::deleteInstance();
+    QPixmapCache::clear();
+    writePictureStore(mPictures->path() + "/odbs/cavities", {{"avatar_cavity", {{120, 70}, Qt::gray}},
+                                                             {"left_avatar_cavity", {{126, 70}, Qt::gray}},
+                                                             {"right_avatar_cavity", {{132, 70}, Qt::gray}}});
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("cavities", HVPixmapFactory::kGeneralImage));
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("boardimages", HVPixmapFactory::kGeneralImage));
+    const struct {
+        int playerID;
+        int style;
+        int width;
+    } cases[] = {{1, 0, 126}, {2, 0, 120}, {1, 1, 120}, {1, 2, 132}, {2, 2, 132}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << "player " << each.playerID << ", style " << each.style);
+        auto* panel = new VXPlaymatPlayer(mSource.get(), "player!");
+        panel->setPlayerID(each.playerID);
+        panel->setAvatarStyle(each.style);
+        panel->setCavityPixmapName("right_avatar_cavity");
+        panel->setContainer(mContainer.get());
+        panel->attachToCanvas(mSource.get());
+        panel->layoutAt(QPoint(0, 0));
+        ASSERT_NE(panel->getAvatarButton(), nullptr);
+        EXPECT_EQ(panel->getAvatarButton()->getWidth(), each.width);
+        delete panel;
+    }
 }
 
 // The tips of the Edge marker, the destiny and the power stand at their
