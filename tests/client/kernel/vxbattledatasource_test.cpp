@@ -365,6 +365,12 @@ TEST_F(BattleViewTest, ARenderDuringARoundShowsTheBattle)
         EXPECT_TRUE(panel->getAvatarButton()->isVisible());
         const int start = mBattle->getColumnStart(mBattle->getPosition(panel->getPlayerID()));
         EXPECT_EQ(panel->getAvatarButton()->pos().toPoint().x() >= start - 5, true);
+        // The battle's panel is the board's panel of the player over again.
+        const VXPlaymatPlayer* board = mSource->getPlayerByPlayerID(panel->getPlayerID());
+        ASSERT_NE(board, nullptr);
+        ASSERT_FALSE(board->getDisplayName().isEmpty());
+        EXPECT_EQ(panel->getNameText()->text(), board->getDisplayName());
+        EXPECT_EQ(panel->getAvatarKey(), board->getAvatarKey());
     }
 }
 
