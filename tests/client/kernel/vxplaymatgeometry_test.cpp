@@ -593,6 +593,12 @@ TEST_F(PlaymatGeometryTest, TheSummaryKeepsTheViewersTechAndZoomsFromItsButtons)
     VXPlaymatSummary* summary = mSource->getSummary();
     EXPECT_EQ(summary->getTechValue(4), -4);
     EXPECT_EQ(summary->getTechCount(4)->text(), "-4");
+    // The icon beside the phase tells war or peace.
+    EXPECT_EQ(summary->getWarPeaceIcon()->pixmapName(), "icon_peace");
+    post(20031, true);
+    EXPECT_EQ(summary->getWarPeaceIcon()->pixmapName(), "icon_war");
+    post(20031, false);
+    EXPECT_EQ(summary->getWarPeaceIcon()->pixmapName(), "icon_peace");
     emit mContainer->buttonClicked(-5, VXPlaymatSummary::kZoomInButton);
     emit mContainer->buttonClicked(7, VXPlaymatSummary::kZoomInButton);
     QCoreApplication::processEvents();
