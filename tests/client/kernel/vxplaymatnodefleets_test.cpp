@@ -108,6 +108,11 @@ TEST_F(NodeFleetsTest, AFleetLeavesALaneAlongItsSlotsSideOrFromTheCentre)
         post(20002, 60 + entry.ownerID, entry.ownerID);
         EXPECT_EQ(origin->getLaneExitPoint(lane, mSource->getFleet(60 + entry.ownerID)), entry.exit) << entry.ownerID;
     }
+    // Systems too far apart for the square of their distance in an int.
+    VXPlaymatNode* home = system(8, 0, 0);
+    system(10, 100000, 0);
+    post(20017, 11, 8, 10, 3);
+    EXPECT_EQ(home->getLaneExitPoint(mSource->getJumpLane(11), mSource->getFleet(62)), home->getPosition() + QPoint(25, 0));
     EXPECT_EQ(origin->getLaneExitPoint(nullptr, mSource->getFleet(61)), QPoint(0, 0));
     EXPECT_EQ(origin->getLaneExitPoint(lane, nullptr), QPoint(0, 0));
 }
