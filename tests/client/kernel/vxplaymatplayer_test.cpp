@@ -83,12 +83,14 @@ TEST_F(PlayerPanelTest, TheLayoutPlacesEveryPart)
     EXPECT_EQ(at(mAnn->getDestinyText()), origin + QPoint(88, 48));
     EXPECT_EQ(at(mAnn->getEdgeMarker()), origin + QPoint(112, 7));
     EXPECT_EQ(mAnn->getEdgeMarker()->zValue(), 200);
+    EXPECT_EQ(mAnn->getEdgeMarker()->pixmapName(), "avatar_edge");
     EXPECT_EQ(mAnn->getCheckmark()->zValue(), 150);
     EXPECT_FALSE(mAnn->getCheckmark()->isVisible());
     EXPECT_EQ(mAnn->getNameText()->text(), "Ann");
     post(20001, IntIntMap{{1, 4}, {2, 2}});
     EXPECT_EQ(mAnn->getEdgeMarker(), nullptr);
     ASSERT_NE(mBob->getEdgeMarker(), nullptr);
+    EXPECT_EQ(mBob->getEdgeMarker()->pixmapName(), "avatar_tiebreaker2");
     EXPECT_EQ(mBob->getInfoText(VXPlaymatPlayer::kEdgeIndex), "Bob has 2 tiebreakers, used to break the power play vote.");
     post(20001, IntIntMap{{1, 1}});
     EXPECT_EQ(mAnn->getInfoText(VXPlaymatPlayer::kEdgeIndex), "You have 1 tiebreaker, used to break the power play vote.");
