@@ -84,8 +84,10 @@ QPoint VXPlaymatEdge::getPosition() const
 void VXPlaymatEdge::setLength(int waypoints)
 {
     // A length from a saved game or a peer: no longer than a galaxy's
-    // longest lane.
-    const int length = std::min(waypoints, Map::longestLane());
+    // longest lane. A lane whose distance was brought to 0 comes with -1
+    // waypoints; it is drawn as a lane without any, as its stretch count of
+    // 0 would divide the lane by zero.
+    const int length = std::clamp(waypoints, 0, Map::longestLane());
     if (length == mLength)
         return;
     mLength = length;

@@ -28,8 +28,8 @@ public:
     QPoint getPosition() const override;
 
     int getLength() const { return mLength; }
-    // Draws the lane with its waypoints, as many as a galaxy's longest lane
-    // has at most.
+    // Draws the lane with its waypoints, from none to as many as a galaxy's
+    // longest lane has at most.
     void setLength(int waypoints);
     VXPlaymatNode* getStartNode() const { return mStartNode; }
     VXPlaymatNode* getEndNode() const { return mEndNode; }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -94,10 +95,12 @@ QPoint VXPlaymatNode::getLaneExitPoint(VXPlaymatEdge* lane, VXPlaymatFleet* flee
     const QPoint centre = getPosition();
     const QPoint offset = getSlotPosition(getSlotForPlayer(fleet->getDisplayPlayerID())) - centre;
     const QPoint towardFar = (far ? far->getPosition() : centre) - centre;
-    const int dot = offset.x() * towardFar.x() + offset.y() * towardFar.y();
+    // In 64 bits: systems from a saved game may stand far enough apart that
+    // the square of their distance does not fit an int.
+    const int64_t dot = int64_t(offset.x()) * towardFar.x() + int64_t(offset.y()) * towardFar.y();
     if (dot <= 0)
         return centre;
-    int length2 = towardFar.x() * towardFar.x() + towardFar.y() * towardFar.y();
+    int64_t length2 = int64_t(towardFar.x()) * towardFar.x() + int64_t(towardFar.y()) * towardFar.y();
     if (length2 == 0) {
         qDebug("got zero length between origin and destination");
         length2 = 1;
@@ -426,7 +429,10 @@ void VXPlaymatNode::advance()
         return;
     const float radius = static_cast<float>(itemSize(mSprite).width() / 2);
     const float step = 6.283185307f / static_cast<float>(groups);
-    const float dotStep = 32.0f / radius * 0.2f;
+    // A picture narrower than two pixels (one its store lacks) has no rim:
+    // its dots stand together on its middle, where a step of 32 / 0 would
+    // place every dot after the first at no number at all.
+    const float dotStep = radius > 0.0f ? 32.0f / radius * 0.2f : 0.0f;
     const QPointF centre = mSprite->pos();
     for (const auto& [playerID, dots] : mModifierMarkers) {
         if (dots.isEmpty())

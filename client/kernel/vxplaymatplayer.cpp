@@ -568,7 +568,9 @@ QRect VXPlaymatPlayer::getLeftLabelRect(int layoutIndex) const
 
 QString VXPlaymatPlayer::getInfoText(int layoutIndex) const
 {
-    // The name is the player's own text and goes into rich text.
+    // The name is the player's own text and goes into rich text. It fills
+    // its marker together with the numbers: filled first, a "%1" in it
+    // would take the number.
     const QString name = mPlayerName.toHtmlEscaped();
     const bool you = isViewer();
     switch (layoutIndex) {
@@ -590,7 +592,7 @@ QString VXPlaymatPlayer::getInfoText(int layoutIndex) const
         if (you)
             return power == 1 ? tr("You have won 1 power play.") : tr("You have won %1 power plays.").arg(power);
         return power == 1 ? tr("%1 has won 1 power play.").arg(name)
-                          : tr("%1 has won %2 power plays.").arg(name).arg(power);
+                          : tr("%1 has won %2 power plays.").arg(name, QString::number(power));
     }
     case kDestinyIndex: return destinyStandingText(name, you);
     default: return VXPlaymatBase::getInfoText(layoutIndex);
@@ -606,10 +608,11 @@ QString VXPlaymatPlayer::destinyStandingText(const QString& name, bool you) cons
 {
     const int standing = getIntProperty(kDestinyKey);
     if (standing > 0)
-        return you ? tr("You lead by %1 destiny.").arg(standing) : tr("%1 leads by %2 destiny.").arg(name).arg(standing);
+        return you ? tr("You lead by %1 destiny.").arg(standing)
+                   : tr("%1 leads by %2 destiny.").arg(name, QString::number(standing));
     if (standing < 0)
         return you ? tr("You trail by %1 destiny.").arg(-standing)
-                   : tr("%1 trails by %2 destiny.").arg(name).arg(-standing);
+                   : tr("%1 trails by %2 destiny.").arg(name, QString::number(-standing));
     return you ? tr("Nobody has more destiny than you.") : tr("Nobody has more destiny than %1.").arg(name);
 }
 

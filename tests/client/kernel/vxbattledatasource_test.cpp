@@ -20,6 +20,11 @@ int battleLimit(const HVGameCanvasContainer& container)
 
 TEST_F(BattleViewTest, PositionsGiveColumnStartsAndDirections)
 {
+    // The match announces every side; only the viewer's takes its place at
+    // once, so that it stands first, and the others come with their units.
+    emit mSource->addPlayerToBattle(2);
+    EXPECT_EQ(mBattle->getPosition(2), 0);
+    EXPECT_EQ(mBattle->getPlayerPanels().size(), 1);
     const int ann = ship(1);
     ship(2);
     struct Row {
@@ -360,6 +365,12 @@ TEST_F(BattleViewTest, ARenderDuringARoundShowsTheBattle)
         EXPECT_TRUE(panel->getAvatarButton()->isVisible());
         const int start = mBattle->getColumnStart(mBattle->getPosition(panel->getPlayerID()));
         EXPECT_EQ(panel->getAvatarButton()->pos().toPoint().x() >= start - 5, true);
+        // The battle's panel is the board's panel of the player over again.
+        const VXPlaymatPlayer* board = mSource->getPlayerByPlayerID(panel->getPlayerID());
+        ASSERT_NE(board, nullptr);
+        ASSERT_FALSE(board->getDisplayName().isEmpty());
+        EXPECT_EQ(panel->getNameText()->text(), board->getDisplayName());
+        EXPECT_EQ(panel->getAvatarKey(), board->getAvatarKey());
     }
 }
 

@@ -270,6 +270,14 @@ TEST_F(PlaymatGeometryTest, PositionsAndLanesFromOutsideStayOnTheBoard)
     EXPECT_EQ(longest.getLength(), Map::longestLane());
     EXPECT_EQ(longest.getWaypointDots().size(), Map::longestLane());
     EXPECT_EQ(longest.getSegments().size(), Map::longestLane() + 1);
+    // A lane whose distance fell to 0 comes with -1 waypoints: it has none.
+    system(3, {0, 0});
+    system(4, {100, 0});
+    VXPlaymatEdge* direct = mSource->createJumpLane(11, 3, 4, -1);
+    EXPECT_EQ(direct->getLength(), 0);
+    EXPECT_EQ(direct->getSegments().size(), 1);
+    direct->layoutSprites();
+    EXPECT_EQ(direct->getSegments().front()->pos().toPoint(), direct->getPosition());
 }
 
 TEST_F(PlaymatGeometryTest, StarsScaleByTypeAndZoom)
@@ -585,6 +593,12 @@ TEST_F(PlaymatGeometryTest, TheSummaryKeepsTheViewersTechAndZoomsFromItsButtons)
     VXPlaymatSummary* summary = mSource->getSummary();
     EXPECT_EQ(summary->getTechValue(4), -4);
     EXPECT_EQ(summary->getTechCount(4)->text(), "-4");
+    // The icon beside the phase tells war or peace.
+    EXPECT_EQ(summary->getWarPeaceIcon()->pixmapName(), "icon_peace");
+    post(20031, true);
+    EXPECT_EQ(summary->getWarPeaceIcon()->pixmapName(), "icon_war");
+    post(20031, false);
+    EXPECT_EQ(summary->getWarPeaceIcon()->pixmapName(), "icon_peace");
     emit mContainer->buttonClicked(-5, VXPlaymatSummary::kZoomInButton);
     emit mContainer->buttonClicked(7, VXPlaymatSummary::kZoomInButton);
     QCoreApplication::processEvents();

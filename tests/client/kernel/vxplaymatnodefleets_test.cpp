@@ -108,6 +108,11 @@ TEST_F(NodeFleetsTest, AFleetLeavesALaneAlongItsSlotsSideOrFromTheCentre)
         post(20002, 60 + entry.ownerID, entry.ownerID);
         EXPECT_EQ(origin->getLaneExitPoint(lane, mSource->getFleet(60 + entry.ownerID)), entry.exit) << entry.ownerID;
     }
+    // Systems too far apart for the square of their distance in an int.
+    VXPlaymatNode* home = system(8, 0, 0);
+    system(10, 100000, 0);
+    post(20017, 11, 8, 10, 3);
+    EXPECT_EQ(home->getLaneExitPoint(mSource->getJumpLane(11), mSource->getFleet(62)), home->getPosition() + QPoint(25, 0));
     EXPECT_EQ(origin->getLaneExitPoint(nullptr, mSource->getFleet(61)), QPoint(0, 0));
     EXPECT_EQ(origin->getLaneExitPoint(lane, nullptr), QPoint(0, 0));
 }
@@ -223,6 +228,21 @@ TEST_F(NodeModifierDotsTest, DotsCircleThePictureInOneArcPerPlayer)
     node->setPropertyAndUpdate(VXPlaymatNode::kChildrenKey, integerListValue({}));
     EXPECT_TRUE(node->getModifierMarkers().at(1).isEmpty());
     EXPECT_EQ(mSource->animatedObjectCount(), 0);
+}
+
+// A system whose picture its store lacks keeps its dots on its middle.
+TEST_F(NodeModifierDotsTest, DotsOfASystemWithoutPictureGatherOnItsMiddle)
+{
+    VXPlaymatNode* node = systemWithModifications(20003, {});
+    post(20066, node->getElementID(), 20003, "no_such_picture");
+    node->setPropertyAndUpdate(VXPlaymatNode::kChildrenKey,
+                               integerListValue({addCard(1, mModification)->getElementID(),
+                                                 addCard(1, mModification)->getElementID()}));
+    advance(3);
+    const QList<HVPixmapSprite*>& dots = node->getModifierMarkers().at(1);
+    ASSERT_EQ(dots.size(), 2);
+    EXPECT_EQ(at(dots[0]), node->getSprite()->pos().toPoint());
+    EXPECT_EQ(at(dots[1]), at(dots[0]));
 }
 
 TEST_F(NodeModifierDotsTest, ABlackHolesDotsAreMadeButNotAnimated)

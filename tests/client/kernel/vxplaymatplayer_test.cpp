@@ -71,7 +71,7 @@ TEST_F(PlayerPanelTest, PanelsStandSideBySideAlongTheTopByStyle)
     EXPECT_EQ(mAnn->getPosition(), QPoint(view.width() - 9 - 260, 0));
 }
 
-TEST_F(PlayerPanelTest, TheLayoutPlacesEveryPartAndPlayerOneWearsTheLeftCavity)
+TEST_F(PlayerPanelTest, TheLayoutPlacesEveryPart)
 {
     ASSERT_NE(mAnn->getAvatarButton(), nullptr);
     const QPoint origin = mAnn->getPosition();
@@ -83,18 +83,52 @@ TEST_F(PlayerPanelTest, TheLayoutPlacesEveryPartAndPlayerOneWearsTheLeftCavity)
     EXPECT_EQ(at(mAnn->getDestinyText()), origin + QPoint(88, 48));
     EXPECT_EQ(at(mAnn->getEdgeMarker()), origin + QPoint(112, 7));
     EXPECT_EQ(mAnn->getEdgeMarker()->zValue(), 200);
+    EXPECT_EQ(mAnn->getEdgeMarker()->pixmapName(), "avatar_edge");
     EXPECT_EQ(mAnn->getCheckmark()->zValue(), 150);
     EXPECT_FALSE(mAnn->getCheckmark()->isVisible());
     EXPECT_EQ(mAnn->getNameText()->text(), "Ann");
     post(20001, IntIntMap{{1, 4}, {2, 2}});
     EXPECT_EQ(mAnn->getEdgeMarker(), nullptr);
     ASSERT_NE(mBob->getEdgeMarker(), nullptr);
+    EXPECT_EQ(mBob->getEdgeMarker()->pixmapName(), "avatar_tiebreaker2");
     EXPECT_EQ(mBob->getInfoText(VXPlaymatPlayer::kEdgeIndex), "Bob has 2 tiebreakers, used to break the power play vote.");
     post(20001, IntIntMap{{1, 1}});
     EXPECT_EQ(mAnn->getInfoText(VXPlaymatPlayer::kEdgeIndex), "You have 1 tiebreaker, used to break the power play vote.");
     mSource->setPlayerCommandsDone(1, true);
     EXPECT_TRUE(mAnn->getCheckmark()->isVisible());
     EXPECT_FALSE(mBob->getCheckmark()->isVisible());
+}
+
+// On the board the first seat's avatar wears the cavity open to the left,
+// every other the plain one; a view of the style 2 gives its own. The
+// cavities here differ in width, which the button takes.
+TEST_F(PlayerPanelTest, PlayerOneOnTheBoardWearsTheLeftCavity)
+{
+    HVPixmapFactory::deleteInstance();
+    QPixmapCache::clear();
+    writePictureStore(mPictures->path() + "/odbs/cavities", {{"avatar_cavity", {{120, 70}, Qt::gray}},
+                                                             {"left_avatar_cavity", {{126, 70}, Qt::gray}},
+                                                             {"right_avatar_cavity", {{132, 70}, Qt::gray}}});
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("cavities", HVPixmapFactory::kGeneralImage));
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("boardimages", HVPixmapFactory::kGeneralImage));
+    const struct {
+        int playerID;
+        int style;
+        int width;
+    } cases[] = {{1, 0, 126}, {2, 0, 120}, {1, 1, 120}, {1, 2, 132}, {2, 2, 132}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << "player " << each.playerID << ", style " << each.style);
+        auto* panel = new VXPlaymatPlayer(mSource.get(), "player!");
+        panel->setPlayerID(each.playerID);
+        panel->setAvatarStyle(each.style);
+        panel->setCavityPixmapName("right_avatar_cavity");
+        panel->setContainer(mContainer.get());
+        panel->attachToCanvas(mSource.get());
+        panel->layoutAt(QPoint(0, 0));
+        ASSERT_NE(panel->getAvatarButton(), nullptr);
+        EXPECT_EQ(panel->getAvatarButton()->getWidth(), each.width);
+        delete panel;
+    }
 }
 
 // The tips of the Edge marker, the destiny and the power stand at their
@@ -237,6 +271,13 @@ TEST_F(PlayerPanelTest, APlayersOwnNameIsTextOnThePanelInToolTipsAndInASystemsTo
     VXPlaymatNode* node = system(5, 0, 0);
     post(20023, 5, 2);
     EXPECT_NE(node->getInfoText(0).indexOf("Controller: &lt;b&gt;Eve&lt;/b&gt; &amp; co<br>"), -1);
+    // A marker in the name stays text beside the numbers.
+    post(102, mGame->getPlayer(2)->getHolderCard()->getElementID(), 2, "Eve %1", "human");
+    post(103, 2, VXPlaymatPlayer::kPowerKey, 3);
+    EXPECT_EQ(eve->getInfoText(VXPlaymatPlayer::kPowerIndex), "Eve %1 has won 3 power plays.");
+    EXPECT_EQ(eve->getInfoText(VXPlaymatPlayer::kDestinyIndex), "Eve %1 leads by 7 destiny.");
+    post(103, 2, VXPlaymatPlayer::kDestinyKey, -2);
+    EXPECT_EQ(eve->getInfoText(VXPlaymatPlayer::kDestinyIndex), "Eve %1 trails by 2 destiny.");
 }
 
 // A name too wide for the room left of the Edge marker (the box of 110 less
