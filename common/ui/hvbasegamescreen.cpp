@@ -449,7 +449,7 @@ void HVBaseGameScreen::handleSetupPickList(int minimum, int maximum, const QStri
 {
     HVPickListDialog* pickList =
         HVPickListDialog::create(this, mGame, minimum, maximum, title, itemName, flag, options);
-    placeWidget(pickList, 193, 100);
+    placeWidget(pickList, x() + 193, y() + 100);
     pickList->show();
 }
 

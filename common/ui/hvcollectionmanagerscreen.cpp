@@ -576,7 +576,7 @@ void HVCollectionManagerScreen::markForTrade(int id)
         return;
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     std::vector<int> ids;
-    mCurrentDataSource->getAllElementIDs(ids);
+    mCurrentDataSource->getLayoutElementIDs(ids);
     for (const int elementId : ids) {
         HVCardRep* rep = mCurrentDataSource->getRepForElement(elementId);
         if (!rep)
@@ -595,8 +595,10 @@ void HVCollectionManagerScreen::fill(int key, int elementId, bool upward)
     if (!rep || !mCurrentDataSource->getCollection())
         return;
     const int value = quantityFor(rep->getArchetypeID(), key);
+    // The rows as the table shows them, sorted and filtered: not the order
+    // in which the cards were added.
     std::vector<int> ids;
-    mCurrentDataSource->getAllElementIDs(ids);
+    mCurrentDataSource->getLayoutElementIDs(ids);
     const auto at = std::find(ids.begin(), ids.end(), elementId);
     if (at == ids.end())
         return;

@@ -255,6 +255,8 @@ void HVMainWindow::showStandings(const DisplayAction& action)
     // Read for their types only.
     argList(action, 5);
     argList(action, 6);
+    // The name the server fills in is escaped, so that the heading's rich
+    // text shows it as written instead of reading it as markup.
     if (action.hasArg(7) && notice.contains('%'))
         notice = notice.arg(argText(action, 7).toHtmlEscaped());
     requestAttention(2);
@@ -442,6 +444,8 @@ void HVMainWindow::showServerTime(const DisplayAction& action)
 {
     const QTime time(argInt(action, 0), argInt(action, 1), argInt(action, 2));
     const QDate date(argInt(action, 5), argInt(action, 3), argInt(action, 4));
+    // The server's zone text goes into a rich-text line: escaped, it is
+    // shown as written.
     const QString zone = argText(action, 6).toHtmlEscaped();
     const QString duration = loggedInText(argInt(action, 7));
     emitInfoLine(mwTr("<info>* According to the server, the time is:<br>\n") +
@@ -470,6 +474,8 @@ void HVMainWindow::showAdjournOffer(const QString& message)
 {
     if (!mCurrentScreen)
         return;
+    // The offer's text comes from the server: escaped, the box shows it as
+    // written instead of reading it as markup.
     HVGenericDialog* dialog = adjournDialog(escapeEngineMarkup(message), mwTr("No"), mwTr("Yes"));
     connect(dialog, qOverload<>(&HVGenericDialog::rightButtonClicked), this, &HVMainWindow::acceptAdjourn);
 }

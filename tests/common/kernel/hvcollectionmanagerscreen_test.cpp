@@ -201,6 +201,7 @@ TEST_F(CollectionManagerTest, QuantityButtonsStepCountsAndNeverGoBelowZero)
 
 TEST_F(CollectionManagerTest, TradeMarksAndFillsWriteTheWantedCounts)
 {
+    showAll();
     mScreen->respondToCollectionPopup(HVCollectionManagerScreen::kMarkOverFourItem, 0);
     EXPECT_EQ(quantities(kDesired), (std::vector<int>{4, 4, 4}));
     mScreen->respondToCollectionPopup(HVCollectionManagerScreen::kMarkNoneItem, 0);
@@ -209,7 +210,7 @@ TEST_F(CollectionManagerTest, TradeMarksAndFillsWriteTheWantedCounts)
     EXPECT_EQ(quantities(kDesired), (std::vector<int>{0, 0, 0}));
 
     std::vector<int> order;
-    shown()->getAllElementIDs(order);
+    shown()->getLayoutElementIDs(order);
     ASSERT_EQ(order.size(), 3u);
     const auto cardAt = [this](int elementId) { return shown()->getRepForElement(elementId)->getArchetypeID(); };
     // The middle row's wanted count, 5, filled up and then down.
@@ -228,6 +229,29 @@ TEST_F(CollectionManagerTest, TradeMarksAndFillsWriteTheWantedCounts)
     EXPECT_EQ(mScreen->quantityFor(cardAt(order[0]), kOwned), 9);
     EXPECT_EQ(mScreen->quantityFor(cardAt(order[1]), kOwned), secondOwned);
     EXPECT_TRUE(mScreen->isCollectionModified());
+}
+
+// The rows are marked and filled as the table shows them: none while the
+// filter lists no card; sorted by the owned count, highest first (3, 2, 1),
+// the first row filled down reaches every card.
+TEST_F(CollectionManagerTest, MarksAndFillsFollowTheRowsAsShown)
+{
+    const std::vector<int> before = quantities(kDesired);
+    mScreen->respondToCollectionPopup(HVCollectionManagerScreen::kMarkOverFourItem, 0);
+    EXPECT_EQ(quantities(kDesired), before);
+    showAll();
+    shown()->sort(kOwned, false, true);
+    settle();
+    std::vector<int> rows;
+    shown()->getLayoutElementIDs(rows);
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows[0], element(mCards[2]));
+    mScreen->setQuantity(mCards[2], kDesired, 7);
+    mScreen->respondToCollectionPopup(HVCollectionManagerScreen::kFillDownItems + kDesired, rows[0]);
+    EXPECT_EQ(quantities(kDesired), (std::vector<int>{7, 7, 7}));
+    mScreen->setQuantity(mCards[1], kDesired, 0);
+    mScreen->respondToCollectionPopup(HVCollectionManagerScreen::kFillUpItems + kDesired, rows[2]);
+    EXPECT_EQ(quantities(kDesired), (std::vector<int>{0, 0, 0}));
 }
 
 // A screen deleted while its menu runs takes the menu along; the run returns

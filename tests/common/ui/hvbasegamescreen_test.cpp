@@ -2,6 +2,7 @@
 #include "common/game/pileplayarea.h"
 #include "common/game/player.h"
 #include "common/game/playerplayarea.h"
+#include "common/kernel/hvbasegamedatasource.h"
 #include "common/kernel/hvcardrep.h"
 #include "common/kernel/hvcontainercarddatasource.h"
 #include "common/kernel/hvgamecarddatasource.h"
@@ -11,6 +12,7 @@
 #include "common/property/action.h"
 #include "common/ui/hvbasegamescreen.h"
 #include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvpicklistdialog.h"
 #include "common/widgets/hvpopupmenu.h"
 #include "common/widgets/hvrevealwindow.h"
 #include "lobbyfixture.h"
@@ -561,6 +563,59 @@ TEST_F(GameScreenTest, AnOfferIsAnsweredOnceAndWithdrawnByTheOpponent)
     EXPECT_TRUE(shownMessages().isEmpty());
 }
 
+// The game's data source, following no model of its own.
+class SignallingGameSource : public HVBaseGameDataSource
+{
+public:
+    using HVBaseGameDataSource::HVBaseGameDataSource;
+    void dataChanged() override {}
+};
+
+// The game's data source reaches the screen through its signals: each
+// leaves its own handler's mark.
+TEST_F(GameScreenTest, TheGameDataSourcesSignalsReachTheirHandlers)
+{
+    SignallingGameSource source(mScreen, "gameSource");
+    mScreen->connectGameDataSource(&source);
+    emit source.setMyPlayerID(2);
+    EXPECT_EQ(mScreen->myPlayerID(), 2);
+    emit source.setPlaymatMode("target");
+    EXPECT_EQ(mScreen->playmatMode(), HVBaseGameScreen::kTargetMode);
+    emit source.updateHints(IntegerList{mCards[0]}, 1);
+    EXPECT_EQ(mScreen->playmatMode(), HVBaseGameScreen::kPlayMode);
+    emit source.getTarget(IntegerList{mCards[1]});
+    EXPECT_EQ(mScreen->playmatMode(), HVBaseGameScreen::kTargetMode);
+    EXPECT_TRUE(mScreen->isTarget(10, mCards[1]));
+
+    emit source.unreadyCard(mCards[0]);
+    EXPECT_FALSE(mHand->getRepForElement(mCards[0])->isReady());
+    emit source.readyCard(mCards[0]);
+    EXPECT_TRUE(mHand->getRepForElement(mCards[0])->isReady());
+    emit source.moveCard(mCards[1], 10, 20, 0);
+    EXPECT_EQ(mHand->getRepForElement(mCards[1]), nullptr);
+    EXPECT_NE(mTable->getRepForDataID(mCards[1]), nullptr);
+    emit source.removeCard(mCards[2]);
+    EXPECT_EQ(mHand->getRepForElement(mCards[2]), nullptr);
+
+    emit source.openReveal(5, "Revealed", true, false, "Look", IntegerList{mCards[0]});
+    EXPECT_NE(mScreen->findContainerSource(1005), nullptr);
+    emit source.closeReveal(5);
+    EXPECT_EQ(mScreen->findContainerSource(1005), nullptr);
+
+    emit source.offerDraw("Bob offers a draw.");
+    EXPECT_TRUE(mScreen->popupOpen());
+    emit source.cancelDraw();
+    EXPECT_FALSE(mScreen->popupOpen());
+
+    // The pick list stands at 193, 100 past the screen's own place.
+    mScreen->move(7, 9);
+    emit source.setupPickList(1, 2, "Pick", "card", false, QStringList{"a", "b"});
+    auto* pickList = mScreen->findChild<HVPickListDialog*>("pickList");
+    ASSERT_NE(pickList, nullptr);
+    EXPECT_TRUE(pickList->isVisible());
+    EXPECT_EQ(pickList->minPicks(), 1);
+    EXPECT_EQ(pickList->pos(), mScreen->mapToGlobal(QPoint(7 + 7 + 193, 9 + 9 + 100)));
+}
 
 // A screen its data source never told its player (one made for a game)
 // offers, answers and concedes for the game's own seat.

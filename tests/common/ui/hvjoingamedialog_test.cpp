@@ -162,11 +162,16 @@ TEST_F(JoinDialogTest, WithoutAnAccountJoinSendsNothingAndSaysSo)
     EXPECT_TRUE(dialog->isVisible());
 }
 
+// The title as it stands, on the skin of the lobby the dialog is opened in.
 TEST_F(JoinDialogTest, TheMatchTitleIsShownAsItStands)
 {
+    LobbyService::instance()
+        ->getLobby(HVLobbyScreen::kCasualLobby)
+        ->setProperty(1, HVJoinGameDialog::kSkinKey, stringValue("frost"));
     HVJoinGameDialog* dialog = openJoin(kOpenMatch);
     EXPECT_EQ(dialog->findChild<HVLabel*>("gameTitleLabel")->text(), "<b>Ann's &lt;b&gt;game&lt;/b&gt;</b>");
     EXPECT_EQ(dialog->dialogTitle(), "Join Game");
+    EXPECT_EQ(dialog->skinName(), "frost");
 }
 
 // A deck file that does not load is checked as an empty deck: its format

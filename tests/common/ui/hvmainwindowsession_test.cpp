@@ -230,6 +230,11 @@ TEST_F(SessionTest, StandingsListTheAccountsInOrderAtTheirHeight)
         open[0]->close();
         flushDeletes();
     }
+    // The optional last argument fills the notice's placeholder.
+    send(71, 851, 77, -1, 6, IntegerList{kBo}, IntegerList{}, IntegerList{}, "Bo <B>");
+    auto* heading = mWindow->findChild<HVLabel*>("standingsLabel");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->text().endsWith("\nBo &lt;B&gt; has left your guild.\n")) << heading->text().toStdString();
 }
 
 TEST_F(SessionTest, AProfileShowsItsEscapedFieldsAndTheRatingsInTheirOrder)
@@ -304,6 +309,10 @@ TEST_F(SessionTest, AnAdjournOfferIsAnsweredOnceWhicheverWayItEnds)
     // Without a current screen the waiting box stands on the window, and
     // its Cancel withdraws the offer.
     HVScreen* screen = mWindow->takeCurrentScreen();
+    // An offer received then has nowhere to stand: nothing is shown.
+    send(49, "Again?");
+    EXPECT_TRUE(openDialogs("offerAdjourn").empty());
+    EXPECT_FALSE(mWindow->isAdjournOfferPending());
     mWindow->showAdjournOfferSent();
     open = openDialogs("offerAdjourn");
     mWindow->putBackScreen(screen);
