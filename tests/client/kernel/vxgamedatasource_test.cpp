@@ -349,9 +349,23 @@ TEST(GameDataSourceSignalsTest, ThePickListFollowsTheBoardsSignals)
     for (int index = meta.methodOffset(); index < meta.methodCount(); ++index)
         if (meta.method(index).methodType() == QMetaMethod::Signal)
             names.push_back(meta.method(index).name().toStdString());
-    ASSERT_EQ(names.size(), 82u);
-    EXPECT_EQ(names.front(), "scalingFactorChanged");
-    EXPECT_EQ(names[79], "showElementOnMap");
-    EXPECT_EQ(names[80], "setupPickList");
-    EXPECT_EQ(names.back(), "targetChoicePromptChanged");
+    const std::vector<std::string> expected = {
+        "scalingFactorChanged", "modifyPlayerAttribute", "modifyInitiative", "phaseTurnChange", "addGameLogText",
+        "fleetAdded", "fleetRemoved", "entityAddedToFleet", "entityRemovedFromFleet", "fleetEstimatedTripTurnsSet",
+        "fleetDestinationSet", "fleetDestinationSet", "influenceUpdated", "buildPointsSet", "productionPerTurnSet",
+        "culturePerTurnSet", "displayTurnTechChoice", "displayStarSystemTechChoice", "starSystemArtifactTechSet",
+        "displayTextDialog", "closeTextDialog", "displayPowerPlayOptions", "atWarSet", "entityProductionSet",
+        "nextVotingTurnSet", "battlePreStarted", "battleStarted", "battleEnded", "battleRoundStarted",
+        "battleRoundEnded", "torpedoFired", "missileFired", "beamFired", "beamFireEnded", "cannonFired",
+        "damageReceived", "healingReceived", "entityExploded", "entityLeftBattle", "addPlayerToBattle",
+        "addShipToBattle", "addLeaderToBattle", "votingStarted", "votingEnded", "votingLocked", "voterAdded",
+        "voterRemoved", "votersCleared", "votersAllCleared", "votingAtStakeTextSet", "votingInfluenceTotalSet",
+        "votingTieBreakerSet", "votingResultsSet", "starSystemBlockadedSet", "edgeDirectionSet",
+        "modificationsUpdated", "activatedAbilitiesUpdated", "updateHints", "displayCardAndWait",
+        "elementDisplayShown", "setupDragAndDropHints", "clearDragAndDropHints", "addCardToHand",
+        "removeCardFromHand", "myPlayerIDChanged", "showCardsInHandArea", "showLogInHandArea", "updateUIInteraction",
+        "gameDebugStatusUpdated", "setStarSystemType", "setCardTarget", "closeInfoBox", "closePopupDialog",
+        "playerSetupTimeBar", "playerUpdateTimeBar", "playerTimeBarText", "playerRemoved", "closeTechChoiceDialog",
+        "setPlayerCommandsDone", "showElementOnMap", "setupPickList", "targetChoicePromptChanged"};
+    EXPECT_EQ(names, expected);
 }
