@@ -492,9 +492,13 @@ TEST_F(BoardInputTest, LeavingARunningMatchAsksTheConcedeQuestion)
 
 void BoardInputTest::leaveAnsweringTheConcedeQuestion()
 {
+    // The board's viewer concedes, whom the match may know by another id.
+    post(96, 2);
     std::vector<std::string> sent;
-    ClientApplication::instance()->setCommandObserver(
-        [&sent](const NetworkCommand& command) { sent.push_back(command.getClassName()); });
+    ClientApplication::instance()->setCommandObserver([&sent](const NetworkCommand& command) {
+        const auto* game = dynamic_cast<const GameCommand*>(&command);
+        sent.push_back(command.getClassName() + " " + std::to_string(game ? game->getPlayerID() : 0));
+    });
     const auto answer = [this](const QString& button) {
         QTimer::singleShot(50, [this, button] {
             for (auto* dialog : mScreen->findChildren<HVGenericDialog*>()) {
@@ -522,11 +526,14 @@ void BoardInputTest::leaveAnsweringTheConcedeQuestion()
     answer("No");
     EXPECT_FALSE(mScreen->canLeave());
     EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(ClientApplication::instance()->isLeaveConfirmed());
     answer("Yes");
     EXPECT_TRUE(mScreen->canLeave());
+    EXPECT_TRUE(ClientApplication::instance()->isLeaveConfirmed());
     ClientApplication::instance()->setCommandObserver({});
     ClientApplication::instance()->setLeaveConfirmed(false);
-    EXPECT_EQ(sent, std::vector<std::string>{"GameCommand_ConcedeGame"});
+    post(96, 1);
+    EXPECT_EQ(sent, std::vector<std::string>{"GameCommand_ConcedeGame 2"});
 }
 
 // The match stops while the concede question is open (a new standalone
