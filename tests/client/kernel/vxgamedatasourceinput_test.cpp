@@ -61,16 +61,19 @@ public:
 
     bool cardPlayed(int32_t playerID, int32_t cardID, bool remote, bool selectSet) override
     {
+        actors.push_back(playerID);
         plays.push_back("played " + std::to_string(cardID));
         return true;
     }
     bool cardSelected(int32_t playerID, int32_t cardID, bool remote, bool selectSet) override
     {
+        actors.push_back(playerID);
         plays.push_back("on " + std::to_string(cardID));
         return true;
     }
     bool ditchCard(int32_t playerID, int32_t cardID, bool remote) override
     {
+        actors.push_back(playerID);
         plays.push_back("ditched " + std::to_string(cardID));
         return true;
     }
@@ -87,6 +90,8 @@ public:
 
     std::map<int32_t, IntegerList> targets;
     std::vector<std::string> plays;
+    // The player each play and selection was made for.
+    std::vector<int32_t> actors;
     std::vector<std::pair<int, int>> moves;
     int32_t newFleetID = 0;
     std::vector<int> buttons;
@@ -298,6 +303,8 @@ TEST_F(BoardInputTest, ADroppedCardIsPlayedOnItsTargetOrDitched)
     VXCard* card = addUnit(1);
     const std::string id = std::to_string(card->getElementID());
     mInput->targets[card->getElementID()] = {cruiser->getElementID()};
+    // Every play is the board's viewer's, whoever holds the card.
+    post(96, 2);
     const struct
     {
         const char* name;
@@ -311,10 +318,12 @@ TEST_F(BoardInputTest, ADroppedCardIsPlayedOnItsTargetOrDitched)
     for (const auto& drop : drops) {
         SCOPED_TRACE(drop.name);
         mInput->plays.clear();
+        mInput->actors.clear();
         ASSERT_TRUE(mSource->prepareCardDrag(card->getElementID()));
         mScreen->cardPlayed(card->getElementID(), drop.dropped);
         mSource->clearDragHints();
         EXPECT_EQ(mInput->plays, drop.plays);
+        EXPECT_EQ(mInput->actors, std::vector<int32_t>(drop.plays.size(), 2));
     }
 }
 
