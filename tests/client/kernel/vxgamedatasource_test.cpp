@@ -166,6 +166,9 @@ TEST_F(GameDataSourceFilterTest, PlainRowsEmitTheirSignalWithTheirArguments)
         {[&](BoardTest& t) { post(32, 2); }, {"playerRemoved(2)"}},
         {[&](BoardTest& t) { post(68); }, {}},
         {[&](BoardTest& t) { post(69); }, {}},
+        // Another player's locked vote leaves the viewer's as it is.
+        {[&](BoardTest& t) { post(96, 3); post(20060, 4); }, {"myPlayerIDChanged(3)"}},
+        {[&](BoardTest& t) { post(20060, 3); }, {"votingLocked()"}},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         rows[i].post(*this);
