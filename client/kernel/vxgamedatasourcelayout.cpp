@@ -155,9 +155,9 @@ QString VXGameDataSource::getPlayerColorNameForID(int playerID) const
 QImage VXGameDataSource::loadSmallImage(const QString& name) const
 {
     const QString fullName = QStringLiteral("small_") + name;
-    const QPixmap source = HVMimeSourceFactory::pixmap(fullName);
-    if (!source.isNull()) {
-        const QImage image = source.toImage();
+    // A source that does not decode is held as an empty picture.
+    if (HVMimeSourceFactory::contains(fullName)) {
+        const QImage image = HVMimeSourceFactory::pixmap(fullName).toImage();
         if (!image.isNull())
             return image;
         qDebug("QTextImage: cannot decode %s", qPrintable(fullName));

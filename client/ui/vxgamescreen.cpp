@@ -44,7 +44,6 @@
 namespace {
 
 constexpr int kBoardPage = 0;
-constexpr int kAdvancePeriod = 30;
 constexpr int kSidePanelWidth = 251;
 constexpr int kChatHeight = 205;
 constexpr int kHandHeight = 205;

@@ -27,8 +27,8 @@ public:
 
     // One archetype id per copy; then the opening deal.
     void setDeckCards(const std::vector<int>& cards);
-    // Empties the hand and shuffles a new pile from the deck; every shuffle
-    // of a dialog is seeded apart from the others.
+    // Empties the hand and shuffles a new pile from the deck, seeded by the
+    // clock's whole seconds.
     void shuffleDeck();
     // Up to the count from the top of the pile into the hand; when the pile
     // runs out first, the player is told.

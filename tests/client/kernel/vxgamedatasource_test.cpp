@@ -166,6 +166,9 @@ TEST_F(GameDataSourceFilterTest, PlainRowsEmitTheirSignalWithTheirArguments)
         {[&](BoardTest& t) { post(32, 2); }, {"playerRemoved(2)"}},
         {[&](BoardTest& t) { post(68); }, {}},
         {[&](BoardTest& t) { post(69); }, {}},
+        // Another player's locked vote leaves the viewer's as it is.
+        {[&](BoardTest& t) { post(96, 3); post(20060, 4); }, {"myPlayerIDChanged(3)"}},
+        {[&](BoardTest& t) { post(20060, 3); }, {"votingLocked()"}},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         rows[i].post(*this);
@@ -349,9 +352,23 @@ TEST(GameDataSourceSignalsTest, ThePickListFollowsTheBoardsSignals)
     for (int index = meta.methodOffset(); index < meta.methodCount(); ++index)
         if (meta.method(index).methodType() == QMetaMethod::Signal)
             names.push_back(meta.method(index).name().toStdString());
-    ASSERT_EQ(names.size(), 82u);
-    EXPECT_EQ(names.front(), "scalingFactorChanged");
-    EXPECT_EQ(names[79], "showElementOnMap");
-    EXPECT_EQ(names[80], "setupPickList");
-    EXPECT_EQ(names.back(), "targetChoicePromptChanged");
+    const std::vector<std::string> expected = {
+        "scalingFactorChanged", "modifyPlayerAttribute", "modifyInitiative", "phaseTurnChange", "addGameLogText",
+        "fleetAdded", "fleetRemoved", "entityAddedToFleet", "entityRemovedFromFleet", "fleetEstimatedTripTurnsSet",
+        "fleetDestinationSet", "fleetDestinationSet", "influenceUpdated", "buildPointsSet", "productionPerTurnSet",
+        "culturePerTurnSet", "displayTurnTechChoice", "displayStarSystemTechChoice", "starSystemArtifactTechSet",
+        "displayTextDialog", "closeTextDialog", "displayPowerPlayOptions", "atWarSet", "entityProductionSet",
+        "nextVotingTurnSet", "battlePreStarted", "battleStarted", "battleEnded", "battleRoundStarted",
+        "battleRoundEnded", "torpedoFired", "missileFired", "beamFired", "beamFireEnded", "cannonFired",
+        "damageReceived", "healingReceived", "entityExploded", "entityLeftBattle", "addPlayerToBattle",
+        "addShipToBattle", "addLeaderToBattle", "votingStarted", "votingEnded", "votingLocked", "voterAdded",
+        "voterRemoved", "votersCleared", "votersAllCleared", "votingAtStakeTextSet", "votingInfluenceTotalSet",
+        "votingTieBreakerSet", "votingResultsSet", "starSystemBlockadedSet", "edgeDirectionSet",
+        "modificationsUpdated", "activatedAbilitiesUpdated", "updateHints", "displayCardAndWait",
+        "elementDisplayShown", "setupDragAndDropHints", "clearDragAndDropHints", "addCardToHand",
+        "removeCardFromHand", "myPlayerIDChanged", "showCardsInHandArea", "showLogInHandArea", "updateUIInteraction",
+        "gameDebugStatusUpdated", "setStarSystemType", "setCardTarget", "closeInfoBox", "closePopupDialog",
+        "playerSetupTimeBar", "playerUpdateTimeBar", "playerTimeBarText", "playerRemoved", "closeTechChoiceDialog",
+        "setPlayerCommandsDone", "showElementOnMap", "setupPickList", "targetChoicePromptChanged"};
+    EXPECT_EQ(names, expected);
 }

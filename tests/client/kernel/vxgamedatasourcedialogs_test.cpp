@@ -99,12 +99,16 @@ TEST_F(GameDialogsTest, InformationBoxesQueueBehindTheShownOneAndTheTechChoicesW
 
     // "OK" on the first shows the second; on the second the choice comes.
     QPointer<HVGenericDialog> second = open[1];
-    ASSERT_NE(open[0]->findChild<HVPushButton*>("leftbutton"), nullptr);
-    open[0]->handleLeftButtonClick();
+    auto pressOK = [](HVGenericDialog& box) {
+        auto* ok = box.findChild<HVPushButton*>("leftbutton");
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+    };
+    pressOK(*open[0]);
     EXPECT_FALSE(open[0]->isVisible());
     EXPECT_TRUE(second->isVisible());
     EXPECT_EQ(choices, 0);
-    second->handleLeftButtonClick();
+    pressOK(*second);
     EXPECT_EQ(choices, 1);
     EXPECT_EQ(mSource->mSounds, std::vector<int>{20031});
 

@@ -61,16 +61,19 @@ public:
 
     bool cardPlayed(int32_t playerID, int32_t cardID, bool remote, bool selectSet) override
     {
+        actors.push_back(playerID);
         plays.push_back("played " + std::to_string(cardID));
         return true;
     }
     bool cardSelected(int32_t playerID, int32_t cardID, bool remote, bool selectSet) override
     {
+        actors.push_back(playerID);
         plays.push_back("on " + std::to_string(cardID));
         return true;
     }
     bool ditchCard(int32_t playerID, int32_t cardID, bool remote) override
     {
+        actors.push_back(playerID);
         plays.push_back("ditched " + std::to_string(cardID));
         return true;
     }
@@ -87,6 +90,8 @@ public:
 
     std::map<int32_t, IntegerList> targets;
     std::vector<std::string> plays;
+    // The player each play and selection was made for.
+    std::vector<int32_t> actors;
     std::vector<std::pair<int, int>> moves;
     int32_t newFleetID = 0;
     std::vector<int> buttons;
@@ -298,6 +303,8 @@ TEST_F(BoardInputTest, ADroppedCardIsPlayedOnItsTargetOrDitched)
     VXCard* card = addUnit(1);
     const std::string id = std::to_string(card->getElementID());
     mInput->targets[card->getElementID()] = {cruiser->getElementID()};
+    // Every play is the board's viewer's, whoever holds the card.
+    post(96, 2);
     const struct
     {
         const char* name;
@@ -311,10 +318,12 @@ TEST_F(BoardInputTest, ADroppedCardIsPlayedOnItsTargetOrDitched)
     for (const auto& drop : drops) {
         SCOPED_TRACE(drop.name);
         mInput->plays.clear();
+        mInput->actors.clear();
         ASSERT_TRUE(mSource->prepareCardDrag(card->getElementID()));
         mScreen->cardPlayed(card->getElementID(), drop.dropped);
         mSource->clearDragHints();
         EXPECT_EQ(mInput->plays, drop.plays);
+        EXPECT_EQ(mInput->actors, std::vector<int32_t>(drop.plays.size(), 2));
     }
 }
 
@@ -492,9 +501,13 @@ TEST_F(BoardInputTest, LeavingARunningMatchAsksTheConcedeQuestion)
 
 void BoardInputTest::leaveAnsweringTheConcedeQuestion()
 {
+    // The board's viewer concedes, whom the match may know by another id.
+    post(96, 2);
     std::vector<std::string> sent;
-    ClientApplication::instance()->setCommandObserver(
-        [&sent](const NetworkCommand& command) { sent.push_back(command.getClassName()); });
+    ClientApplication::instance()->setCommandObserver([&sent](const NetworkCommand& command) {
+        const auto* game = dynamic_cast<const GameCommand*>(&command);
+        sent.push_back(command.getClassName() + " " + std::to_string(game ? game->getPlayerID() : 0));
+    });
     const auto answer = [this](const QString& button) {
         QTimer::singleShot(50, [this, button] {
             for (auto* dialog : mScreen->findChildren<HVGenericDialog*>()) {
@@ -522,11 +535,14 @@ void BoardInputTest::leaveAnsweringTheConcedeQuestion()
     answer("No");
     EXPECT_FALSE(mScreen->canLeave());
     EXPECT_TRUE(sent.empty());
+    EXPECT_FALSE(ClientApplication::instance()->isLeaveConfirmed());
     answer("Yes");
     EXPECT_TRUE(mScreen->canLeave());
+    EXPECT_TRUE(ClientApplication::instance()->isLeaveConfirmed());
     ClientApplication::instance()->setCommandObserver({});
     ClientApplication::instance()->setLeaveConfirmed(false);
-    EXPECT_EQ(sent, std::vector<std::string>{"GameCommand_ConcedeGame"});
+    post(96, 1);
+    EXPECT_EQ(sent, std::vector<std::string>{"GameCommand_ConcedeGame 2"});
 }
 
 // The match stops while the concede question is open (a new standalone

@@ -1,6 +1,7 @@
 #include "boardfixture.h"
 
 #include "client/ui/vxgamescreen.h"
+#include "common/networking/game_command/gamecommand.h"
 #include "common/networking/networkcommand.h"
 #include "common/command/commandresult.h"
 #include "common/rules/evaluationenvironment.h"
@@ -9,6 +10,8 @@
 #include "testsupport/messagecapture.h"
 
 #include <QPushButton>
+
+#include <tuple>
 
 namespace {
 
@@ -265,12 +268,16 @@ TEST_F(GameDataSourceRulesTest, AnAssertionInAHandlerIsLoggedAndConsumes)
 
 TEST_F(GameDataSourceRulesTest, GameOverSendsTheCommandAndTurnsGoIntoExit)
 {
-    std::vector<int> commands;
-    ClientApplication::instance()->setCommandObserver(
-        [&commands](const NetworkCommand& command) { commands.push_back(command.getClassID()); });
+    // The command names the match and the viewing player.
+    post(96, 2);
+    std::vector<std::tuple<int, int, int>> commands;
+    ClientApplication::instance()->setCommandObserver([&commands](const NetworkCommand& command) {
+        const auto* game = dynamic_cast<const GameCommand*>(&command);
+        commands.emplace_back(command.getClassID(), game ? game->getGameID() : 0, game ? game->getPlayerID() : 0);
+    });
     post(113);
     ClientApplication::instance()->setCommandObserver(nullptr);
-    EXPECT_EQ(commands, std::vector<int>{383});
+    EXPECT_EQ(commands, (std::vector<std::tuple<int, int, int>>{{383, kGameID, 2}}));
     EXPECT_EQ(mScreen->getGoButton()->text(), "Exit");
     EXPECT_TRUE(mScreen->getGoButton()->isEnabled());
 }

@@ -7,12 +7,14 @@
 #include "client/kernel/vxplaymatplayer.h"
 #include "client/kernel/vxplaymatsummary.h"
 #include "client/kernel/vxplaymattext.h"
+#include "common/kernel/hvmimesourcefactory.h"
 #include "common/widgets/hvbuttonsprite.h"
 #include "common/widgets/hvcanvassprite.h"
 #include "common/widgets/hvpixmapsprite.h"
 #include "common/widgets/hvtextsprite.h"
 #include "rules/property/map.h"
 #include "testsupport/itemmark.h"
+#include "testsupport/messagecapture.h"
 #include "tools/content/imagestore.h"
 
 #include <QPointer>
@@ -380,6 +382,42 @@ TEST_F(PlaymatGeometryTest, TheDisplayPlayerFollowsControllerNeutralAndKeyword)
     }
     EXPECT_EQ(mSource->getPlayerColorForID(7), QColor(Qt::white));
     EXPECT_EQ(mSource->getPlayerColorNameForID(7), "white");
+}
+
+// A small picture comes from the mime sources; one they lack, or hold but
+// cannot decode, comes from the card pictures, with its line.
+TEST_F(PlaymatGeometryTest, SmallPicturesFallBackToTheCardPicturesWithTheirCause)
+{
+    const QColor mime(20, 200, 20), stored(200, 20, 20);
+    writePictureStore(mPictures->path() + "/odbs/smallcards",
+                      {{"small_lostbadge", {{12, 12}, stored}}, {"small_brokenbadge", {{12, 12}, stored}}});
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("smallcards", HVPixmapFactory::kCardImage));
+    QPixmap shown(12, 12);
+    shown.fill(mime);
+    HVMimeSourceFactory::setPixmap("small_shownbadge", shown);
+    HVMimeSourceFactory::setPixmap("small_brokenbadge", QPixmap());
+    const struct
+    {
+        const char* name;
+        QColor colour;
+        const char* line;
+    } rows[] = {
+        {"shownbadge", mime, nullptr},
+        {"lostbadge", stored, "QTextImage: no mimesource for small_lostbadge"},
+        {"brokenbadge", stored, "QTextImage: cannot decode small_brokenbadge"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        MessageCapture messages;
+        const QImage image = mSource->loadSmallImage(row.name);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.pixelColor(5, 5), row.colour);
+        if (row.line) {
+            EXPECT_EQ(messages.texts(), std::vector<std::string>{row.line});
+        } else {
+            EXPECT_TRUE(messages.texts().empty());
+        }
+    }
 }
 
 TEST_F(PlaymatGeometryTest, PanelsAndFloatingTextsRiseCentredAboveTheirAnchor)

@@ -375,6 +375,26 @@ TEST_F(GameScreenMatchTest, SpaceOnTheBoardPutsTheViewBackAndInTheChatLineIsABla
     EXPECT_EQ(line->text(), "a ");
 }
 
+// On the board "-" zooms out, F9 skips the battle's animations in the
+// combat and F10 the rest of the turn.
+TEST_F(GameScreenMatchTest, TheBoardsKeysZoomOutAndSkipTheBattleOrTheTurn)
+{
+    openMatch();
+    VXGameDataSource* board = source();
+    ASSERT_NE(board, nullptr);
+    board->setScaleFactor(1.0, true);
+    QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_Minus);
+    EXPECT_DOUBLE_EQ(board->getScaleFactor(), 0.95);
+    ClientApplication::instance()->postAction(115, mController->getGameID(), VXGameDataSource::kCombatPhase, 1);
+    mLoop->pumpDisplayActions();
+    ASSERT_EQ(board->getCurrentPhase(), VXGameDataSource::kCombatPhase);
+    QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_F9);
+    EXPECT_TRUE(board->isSkippingBattleAnimations());
+    EXPECT_FALSE(board->isSkippingToNextTurn());
+    QTest::keyClick(mScreen->getGameCanvas(), Qt::Key_F10);
+    EXPECT_TRUE(board->isSkippingToNextTurn());
+}
+
 // "+" typed in the chat's input line is text; elsewhere on the screen it
 // zooms the board. The text toggle shows the game log and the chat, the
 // chat alone, then the log alone. A card title in the log is a link to

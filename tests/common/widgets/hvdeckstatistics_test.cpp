@@ -181,6 +181,13 @@ TEST_F(DeckStatisticsTest, ChanceRowsFollowTheDeckThroughTheDrawAndEachReconcile
         expected.push_back(unsigned(HVDeckStatistics::chanceToDraw(3, left, 2)));
     EXPECT_EQ(values(entries), expected);
     EXPECT_EQ(expected[2], 182u);
+
+    // Another type chosen in the drop-down counts its own cards.
+    dropDown->itemSelected(7);
+    EXPECT_EQ(page.chanceType(), 7);
+    entries.clear();
+    page.buildChanceEntries(entries);
+    EXPECT_EQ(entries[0]->value, unsigned(HVDeckStatistics::chanceToDraw(1, 40, 8)));
 }
 
 TEST_F(DeckStatisticsTest, ControlsRedrawOnlyWhenTheirValueChanges)
@@ -202,7 +209,7 @@ TEST_F(DeckStatisticsTest, ControlsRedrawOnlyWhenTheirValueChanges)
     auto* quantity = page.chanceSelection()->findChild<QSpinBox*>();
     ASSERT_TRUE(quantityRadio && typeRadio && quantity);
     QTest::mouseClick(typeRadio, Qt::LeftButton, {}, QPoint(4, typeRadio->height() / 2));
-    page.handleChanceSelectionCardTypeChanged(5);
+    page.findChild<HVDropDownButton*>("csDropDown")->itemSelected(5);
     quantity->setValue(1);
     EXPECT_EQ(page.redraws, 1) << "a control set to the value it has redraws";
 
