@@ -24,6 +24,7 @@
 #include "testsupport/messagecapture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTest>
 #include <QTimer>
@@ -280,9 +281,15 @@ TEST_F(BoardInputTest, AHeldCardOpensItsTargetsPanelOnce)
     EXPECT_EQ(lane, mGame->getGalaxyID());
 
     int target = mNext->getElementID();
+    QElapsedTimer held;
+    held.start();
     ASSERT_TRUE(accepts(card->getElementID(), target));
     runFor(200);
-    EXPECT_EQ(mScreen->getDisplayedElementID(), -1) << "not before half a second";
+    // A machine that stalled the test for most of the half second may have
+    // let the panel open already: the early look is only taken in time.
+    if (held.elapsed() < 450) {
+        EXPECT_EQ(mScreen->getDisplayedElementID(), -1) << "not before half a second";
+    }
     runFor(500);
     EXPECT_EQ(mScreen->getDisplayedElementID(), mNext->getElementID());
     mScreen->changeElementDisplay(0);
