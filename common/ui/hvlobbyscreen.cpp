@@ -263,6 +263,9 @@ void HVLobbyScreen::buildChatFrame()
     mChatFrame = new HVFrameBox(mSplitter, "chatFrame", "trim");
     mChatFrame->loadPixmap("parchment", HVPixmapFactory::kSkinImage);
     mSplitter->setCollapsible(1, false);
+    // The chat keeps its height when the splitter is resized: the match
+    // panel alone takes what the splitter gains or loses.
+    mSplitter->setStretchFactor(0, 1);
     mSplitter->setStretchFactor(1, 0);
     auto* layout = new QHBoxLayout(mChatFrame);
     layout->setContentsMargins(16, 16, 16, 16);

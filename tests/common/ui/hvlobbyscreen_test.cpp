@@ -8,6 +8,7 @@
 #include "common/widgets/hvcontainerbg.h"
 #include "common/widgets/hvcreategamebar.h"
 #include "common/widgets/hvcustommenuitem.h"
+#include "common/widgets/hvframebox.h"
 #include "common/widgets/hvlineedit.h"
 #include "common/widgets/hvpasswordobservedialog.h"
 #include "common/widgets/hvpopupmenu.h"
@@ -148,6 +149,31 @@ TEST_F(LobbyScreenViews, TheSplitterShareIsKeptPerAccountAndNeverReadOrStoredWit
     hidden->storeSplitter();
     EXPECT_TRUE(hidden->splitterRestored());
     EXPECT_EQ(hidden->splitter()->sizes().value(0), 260);
+}
+
+// The chat keeps its height when the screen grows or shrinks: the match
+// panel takes the whole change.
+TEST_F(LobbyScreenViews, TheChatKeepsItsHeightWhenTheScreenIsResized)
+{
+    HVLobbyScreen* screen = showLobby(2);
+    mWindow->show();
+    QApplication::processEvents();
+    auto* chat = screen->findChild<HVFrameBox*>("chatFrame");
+    ASSERT_NE(chat, nullptr);
+    const int chatHeight = chat->height();
+    const int matchHeight = screen->matchPanel()->height();
+    const int splitterHeight = screen->splitter()->height();
+    const QSize size = mWindow->size();
+    ASSERT_GT(chatHeight, 0);
+    // Taller, then back down part of the way.
+    for (const int change : {200, 100}) {
+        mWindow->resize(size.width(), size.height() + change);
+        QApplication::processEvents();
+        const int grown = screen->splitter()->height() - splitterHeight;
+        EXPECT_NE(grown, 0) << change;
+        EXPECT_EQ(chat->height(), chatHeight) << change;
+        EXPECT_EQ(screen->matchPanel()->height(), matchHeight + grown) << change;
+    }
 }
 
 TEST_F(LobbyScreenViews, TheDecorationGivesWayInCompactModeAndTheChatTakesOverHistory)
