@@ -106,8 +106,8 @@ QString VXTechChoiceDialog::chooseText() const
                   "would you like to pursue?");
     QString name;
     // The sentence is engine markup and the name comes from the match (a
-    // saved game among them): a bracket in it would be read as a tag and
-    // swallow the name or the text after it.
+    // saved game among them): a bracketed part of it would be read as a tag,
+    // vanish, and leave the sentence's own line break shown as text.
     if (const VXPlaymatBase* system = mDataSource ? mDataSource->getPlaymatElement(mChoiceID) : nullptr)
         name = escapeEngineMarkup(system->getDisplayName());
     else
