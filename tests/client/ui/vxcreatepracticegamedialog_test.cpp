@@ -26,19 +26,6 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-namespace {
-
-// The ids of the list's tiles, in order.
-std::vector<int> tileIDs(const HVCategoryList& list)
-{
-    std::vector<int> ids;
-    for (const HVCategoryLabel* label : list.labels())
-        ids.push_back(label->categoryId());
-    return ids;
-}
-
-} // namespace
-
 class PracticeTest : public CampaignTest
 {
 protected:
