@@ -82,6 +82,26 @@ TEST_F(PracticeTest, TheFormStartsOnRandomAndDrawsTheOpponentFromItsSource)
     EXPECT_EQ(dialog->findChild<HVDropDownButton*>("opponentDrop")->selectedValue(), 5);
 }
 
+// An opponent chosen in the drop-down is the computer that plays: its
+// scenario script is the one the game loads.
+TEST_F(PracticeTest, TheChosenOpponentPlaysItsOwnScript)
+{
+    const struct {
+        int value;
+        const char* script;
+    } opponents[] = {{0, "ai-TAIclave"}, {1, "ai-TAIferrier"}, {2, "ai-TAIomior"}, {3, "ai-TAIthrass"}};
+    for (const auto& each : opponents) {
+        SCOPED_TRACE(each.script);
+        std::unique_ptr<VXCreatePracticeGameDialog> dialog = practiceDialog(humanDeck());
+        dialog->findChild<HVDropDownButton*>("opponentDrop")->itemSelected(each.value);
+        QTest::mouseClick(dialog->findChild<HVPushButton*>("rightbutton"), Qt::LeftButton);
+        ASSERT_NE(running(), nullptr);
+        ASSERT_NE(running()->getTutorialDB(), nullptr);
+        EXPECT_EQ(running()->getTutorialDB()->getName(), each.script);
+        EXPECT_EQ(dialog->getOpponent(), each.value);
+    }
+}
+
 // An opponent outside the table is a programming error; nothing starts.
 TEST_F(PracticeTest, AnOpponentOutsideTheTableFailsTheAssertion)
 {
