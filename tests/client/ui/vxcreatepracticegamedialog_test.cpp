@@ -262,13 +262,18 @@ TEST_F(PracticeTest, ASavedGameLoadsThroughTheDialog)
     EXPECT_EQ(resumed->getCampaignProgressKey(), 24075);
     EXPECT_EQ(resumed->getCampaignProgressValue(), 4);
     EXPECT_EQ(resumed->getAIController()->getPlayerID(), VXMainController::kComputerPlayerID);
-    std::vector<int32_t> posted;
-    for (const DisplayAction* action : ClientApplication::instance()->getDisplayActionQueue())
-        if (action->getType() == 17 || action->getType() == 96)
-            posted.push_back(action->getType());
+    // The game screen of the match, then the human's seat in it.
+    std::vector<std::vector<int32_t>> posted;
+    for (const DisplayAction* action : ClientApplication::instance()->getDisplayActionQueue()) {
+        if (action->getType() != 17 && action->getType() != 96)
+            continue;
+        posted.push_back({action->getType()});
+        for (size_t arg = 0; arg < action->getNumArgs(); ++arg)
+            posted.back().push_back(action->getArg(arg).getValueAsInteger());
+    }
     ASSERT_GE(posted.size(), 2u);
-    EXPECT_EQ(posted[0], 17);
-    EXPECT_EQ(posted[1], 96);
+    EXPECT_EQ(posted[0], std::vector<int32_t>({17, resumed->getMatchID()}));
+    EXPECT_EQ(posted[1], std::vector<int32_t>({96, resumed->getGameID(), VXMainController::kHumanPlayerID}));
     const std::unique_ptr<BinaryStream> after = resumed->convertComponentToData();
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->getLength(), before->getLength());
