@@ -72,6 +72,14 @@ protected:
         });
         return lanes;
     }
+    // The test's saved fields over a match just started; empty when either
+    // fails.
+    std::vector<uint8_t> savedFileOfNewMatch()
+    {
+        std::unique_ptr<VXMainController> match = startMatch(true, [](VXMainController&) {});
+        EXPECT_NE(match, nullptr);
+        return match ? savedFields().save(*match) : std::vector<uint8_t>();
+    }
     static std::string humanName()
     {
         const Account* account = AccountRegistry::instance()->find(VXMainController::kHumanAccountID);
@@ -132,11 +140,8 @@ TEST_F(SavedPracticeGameTest, ASavedMatchLoadsAndPlaysOnAsTheUninterruptedOne)
 // and the game its campaign progress and its computer's seat and mode.
 TEST_F(SavedPracticeGameTest, AWholeFileSetsBothAccountsAndTheComputer)
 {
-    std::unique_ptr<VXMainController> match = startMatch(true, [](VXMainController&) {});
-    ASSERT_NE(match, nullptr);
-    const std::vector<uint8_t> bytes = savedFields().save(*match);
+    const std::vector<uint8_t> bytes = savedFileOfNewMatch();
     ASSERT_FALSE(bytes.empty());
-    match.reset();
     std::string failure;
     std::unique_ptr<VXMainController> loaded(
         SavedPracticeGame::load(bytes.data(), static_cast<int32_t>(bytes.size()), failure));
@@ -167,11 +172,8 @@ TEST_F(SavedPracticeGameTest, AWholeFileSetsBothAccountsAndTheComputer)
 // as the game. None changes the accounts or leaves a game.
 TEST_F(SavedPracticeGameTest, AFileThatFailsChangesNothing)
 {
-    std::unique_ptr<VXMainController> match = startMatch(true, [](VXMainController&) {});
-    ASSERT_NE(match, nullptr);
-    const std::vector<uint8_t> whole = savedFields().save(*match);
+    const std::vector<uint8_t> whole = savedFileOfNewMatch();
     ASSERT_FALSE(whole.empty());
-    match.reset();
     const char* const names[] = {"time",       "accountKey",   "scenarioNum", "aiType",  "aiPID",
                                  "playerName", "playerAvatar", "aiName",      "aiAvatar"};
     const std::vector<size_t> ends = fieldEnds(savedFields());
