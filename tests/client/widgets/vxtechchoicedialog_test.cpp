@@ -74,7 +74,7 @@ TEST_F(TechChoiceDialogTest, EachTechKeepsItsColumn)
             const bool shown = std::count(each.shownColumns.begin(), each.shownColumns.end(), column) > 0;
             HVLabel* picture = dialog->pictureLabel(tech);
             EXPECT_EQ(picture != nullptr, shown) << "column " << column;
-            EXPECT_GE(grid->cellRect(0, column).width(), VXTechChoiceDialog::kPictureSide) << "column " << column;
+            EXPECT_GE(grid->cellRect(0, column).width(), 48) << "column " << column;
             if (!picture)
                 continue;
             const QWidget* cell = picture->parentWidget();
