@@ -17,6 +17,7 @@
 #include "rules/property/map.h"
 #include "rules/property/vxmapdb.h"
 #include "testsupport/assertions.h"
+#include "testsupport/contexttranslator.h"
 #include "testsupport/messagecapture.h"
 #include "testsupport/scripteddeckrules.h"
 
@@ -311,19 +312,25 @@ TEST_F(PracticeTest, ASavedGameLoadsThroughTheDialog)
     }
 }
 
-// Cancelling the choice of a file changes nothing.
+// The file dialog asks in the dialog's words for saved games by their
+// extension; cancelling the choice of a file changes nothing.
 TEST_F(PracticeTest, CancellingTheFileChoiceLoadsNothing)
 {
     std::unique_ptr<VXCreatePracticeGameDialog> dialog = practiceDialog(humanDeck());
-    bool asked = false;
-    const HVFileDialog::Answerer former = HVFileDialog::setAnswerer([&asked](const HVFileDialog::Request&) {
-        asked = true;
+    std::vector<HVFileDialog::Request> asked;
+    const HVFileDialog::Answerer former = HVFileDialog::setAnswerer([&asked](const HVFileDialog::Request& request) {
+        asked.push_back(request);
         return QString();
     });
     ErrorBoxAnswerer answers;
-    QTest::mouseClick(dialog->findChild<HVPushButton*>("middlebutton"), Qt::LeftButton);
+    {
+        ContextTranslator translator;
+        QTest::mouseClick(dialog->findChild<HVPushButton*>("middlebutton"), Qt::LeftButton);
+    }
     HVFileDialog::setAnswerer(former);
-    EXPECT_TRUE(asked);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().filter, "Games (*.vxg)");
+    EXPECT_EQ(asked.front().caption, "VXCreatePracticeGameDialog|Choose a game to play");
     EXPECT_TRUE(answers.mTexts.empty());
     EXPECT_EQ(running(), nullptr);
     EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
