@@ -190,7 +190,7 @@ void VXCreatePracticeGameDialog::handleLoadGame()
                                   : QString::fromStdString(dataPath(std::string("data/") + SavedPracticeGame::kFolder));
     const QString path = HVFileDialog::ask(
         sMainWindow, {HVFileDialog::Mode::Open, folder,
-                      QString("%1 (*%2)").arg(tr("Games"), SavedPracticeGame::kExtension),
+                      QString("%1 (*%2)").arg("Games", SavedPracticeGame::kExtension),
                       tr("Choose a game to play"), "Load Saved Game dialog"});
     if (!path.isEmpty())
         loadGameFile(path);

@@ -4,6 +4,7 @@
 #include "client/kernel/vxplaymatbase.h"
 #include "client/widgets/vxchoiceframes.h"
 #include "common/kernel/hvtextflags.h"
+#include "common/kernel/textcleaning.h"
 #include "common/widgets/hvlabel.h"
 
 #include <QGridLayout>
@@ -104,8 +105,11 @@ QString VXTechChoiceDialog::chooseText() const
         return tr("Congratulations! Your tech labs have made another breakthrough.<br>What branch of research "
                   "would you like to pursue?");
     QString name;
+    // The sentence is engine markup and the name comes from the match (a
+    // saved game among them): a bracketed part of it would be read as a tag,
+    // vanish, and leave the sentence's own line break shown as text.
     if (const VXPlaymatBase* system = mDataSource ? mDataSource->getPlaymatElement(mChoiceID) : nullptr)
-        name = system->getDisplayName();
+        name = escapeEngineMarkup(system->getDisplayName());
     else
         qWarning("couldn't get title for object: %d", mChoiceID);
     return tr("%1 has artifacts.<br>What tech will you create with the artifacts found here?").arg(name);

@@ -6,6 +6,8 @@
 #include "client/widgets/vxcampaignlist.h"
 #include "common/all/clock.h"
 #include "common/game/game.h"
+#include "common/widgets/hvcategorylabel.h"
+#include "common/widgets/hvcategorylist.h"
 #include "common/widgets/hvpushbutton.h"
 #include "rules/controller/vxmaincontroller.h"
 #include "rules/game/gameclassfactories.h"
@@ -24,6 +26,15 @@
 
 #include <string>
 #include <vector>
+
+// The ids of the list's tiles, in order.
+inline std::vector<int> tileIDs(const HVCategoryList& list)
+{
+    std::vector<int> ids;
+    for (const HVCategoryLabel* label : list.labels())
+        ids.push_back(label->categoryId());
+    return ids;
+}
 
 // A scenario of the fixture's campaign file.
 struct CampaignScenarioRow {

@@ -59,6 +59,7 @@ TEST_F(GameCollectionScreenTest, TheAccountsCollectionIsTheOnlyOne)
     EXPECT_EQ(mScreen->offlineTab(), -1);
     EXPECT_EQ(online->getData().toString(), "42");
     EXPECT_TRUE(online->ownedCountsLocked());
+    EXPECT_TRUE(online->getMaskZeroQuantity());
     EXPECT_EQ(helperMode(online), 1);
     auto* driver = qobject_cast<VXCMTableDriver*>(online->getTableDriver());
     ASSERT_NE(driver, nullptr);

@@ -2,6 +2,7 @@
 #include "errorboxanswerer.h"
 
 #include "client/ui/vxcreategamedialog.h"
+#include "client/widgets/vxmaplist.h"
 #include "common/account/account.h"
 #include "common/account/accountregistry.h"
 #include "common/all/propertyset.h"
@@ -118,9 +119,16 @@ TEST_F(VXCreateGameTest, TheFormOffersTheGamesChoicesAndOnlyThePlayableOnes)
     EXPECT_EQ(dialog->findChild<HVCheckBox*>("guildCheck"), nullptr);
     EXPECT_EQ(dialog->findChild<HVLabel*>("guildLabel"), nullptr);
 
-    // The map follows the player count and starts on Random each time.
+    // The map follows the player count and starts on Random each time: a
+    // map chosen for two players gives way to the four-player list.
     EXPECT_EQ(child<HVLabel>(*dialog, "mapLabel")->text(), "<b>Map:</b> Random");
+    auto* maps = child<VXMapList>(*dialog, "mapList");
+    EXPECT_EQ(tileIDs(*maps), std::vector<int>({0, StandaloneMatchRecords::kMapID}));
+    maps->setSelectedId(StandaloneMatchRecords::kMapID);
+    EXPECT_EQ(dialog->getMapID(), StandaloneMatchRecords::kMapID);
     child<HVDropDownButton>(*dialog, "numOfPlayersDrop")->itemSelected(4);
+    flushDeletes();
+    EXPECT_EQ(tileIDs(*maps), std::vector<int>({0, kFourPlayerMap}));
     EXPECT_EQ(dialog->getMapID(), 0);
     EXPECT_EQ(child<HVLabel>(*dialog, "mapLabel")->text(), "<b>Map:</b> Random");
     dialog->handleMapSelected(kFourPlayerMap, "Quad");

@@ -17,6 +17,7 @@
 #include "rules/property/map.h"
 #include "rules/property/vxmapdb.h"
 #include "testsupport/assertions.h"
+#include "testsupport/contexttranslator.h"
 #include "testsupport/messagecapture.h"
 #include "testsupport/scripteddeckrules.h"
 
@@ -25,19 +26,6 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTimer>
-
-namespace {
-
-// The ids of the list's tiles, in order.
-std::vector<int> tileIDs(const HVCategoryList& list)
-{
-    std::vector<int> ids;
-    for (const HVCategoryLabel* label : list.labels())
-        ids.push_back(label->categoryId());
-    return ids;
-}
-
-} // namespace
 
 class PracticeTest : public CampaignTest
 {
@@ -93,6 +81,26 @@ TEST_F(PracticeTest, TheFormStartsOnRandomAndDrawsTheOpponentFromItsSource)
     ASSERT_NE(running(), nullptr);
     EXPECT_EQ(dialog->getOpponent(), drawn);
     EXPECT_EQ(dialog->findChild<HVDropDownButton*>("opponentDrop")->selectedValue(), 5);
+}
+
+// An opponent chosen in the drop-down is the computer that plays: its
+// scenario script is the one the game loads.
+TEST_F(PracticeTest, TheChosenOpponentPlaysItsOwnScript)
+{
+    const struct {
+        int value;
+        const char* script;
+    } opponents[] = {{0, "ai-TAIclave"}, {1, "ai-TAIferrier"}, {2, "ai-TAIomior"}, {3, "ai-TAIthrass"}};
+    for (const auto& each : opponents) {
+        SCOPED_TRACE(each.script);
+        std::unique_ptr<VXCreatePracticeGameDialog> dialog = practiceDialog(humanDeck());
+        dialog->findChild<HVDropDownButton*>("opponentDrop")->itemSelected(each.value);
+        QTest::mouseClick(dialog->findChild<HVPushButton*>("rightbutton"), Qt::LeftButton);
+        ASSERT_NE(running(), nullptr);
+        ASSERT_NE(running()->getTutorialDB(), nullptr);
+        EXPECT_EQ(running()->getTutorialDB()->getName(), each.script);
+        EXPECT_EQ(dialog->getOpponent(), each.value);
+    }
 }
 
 // An opponent outside the table is a programming error; nothing starts.
@@ -255,13 +263,18 @@ TEST_F(PracticeTest, ASavedGameLoadsThroughTheDialog)
     EXPECT_EQ(resumed->getCampaignProgressKey(), 24075);
     EXPECT_EQ(resumed->getCampaignProgressValue(), 4);
     EXPECT_EQ(resumed->getAIController()->getPlayerID(), VXMainController::kComputerPlayerID);
-    std::vector<int32_t> posted;
-    for (const DisplayAction* action : ClientApplication::instance()->getDisplayActionQueue())
-        if (action->getType() == 17 || action->getType() == 96)
-            posted.push_back(action->getType());
+    // The game screen of the match, then the human's seat in it.
+    std::vector<std::vector<int32_t>> posted;
+    for (const DisplayAction* action : ClientApplication::instance()->getDisplayActionQueue()) {
+        if (action->getType() != 17 && action->getType() != 96)
+            continue;
+        posted.push_back({action->getType()});
+        for (size_t arg = 0; arg < action->getNumArgs(); ++arg)
+            posted.back().push_back(action->getArg(arg).getValueAsInteger());
+    }
     ASSERT_GE(posted.size(), 2u);
-    EXPECT_EQ(posted[0], 17);
-    EXPECT_EQ(posted[1], 96);
+    EXPECT_EQ(posted[0], std::vector<int32_t>({17, resumed->getMatchID()}));
+    EXPECT_EQ(posted[1], std::vector<int32_t>({96, resumed->getGameID(), VXMainController::kHumanPlayerID}));
     const std::unique_ptr<BinaryStream> after = resumed->convertComponentToData();
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->getLength(), before->getLength());
@@ -299,19 +312,25 @@ TEST_F(PracticeTest, ASavedGameLoadsThroughTheDialog)
     }
 }
 
-// Cancelling the choice of a file changes nothing.
+// The file dialog asks in the dialog's words for saved games by their
+// extension; cancelling the choice of a file changes nothing.
 TEST_F(PracticeTest, CancellingTheFileChoiceLoadsNothing)
 {
     std::unique_ptr<VXCreatePracticeGameDialog> dialog = practiceDialog(humanDeck());
-    bool asked = false;
-    const HVFileDialog::Answerer former = HVFileDialog::setAnswerer([&asked](const HVFileDialog::Request&) {
-        asked = true;
+    std::vector<HVFileDialog::Request> asked;
+    const HVFileDialog::Answerer former = HVFileDialog::setAnswerer([&asked](const HVFileDialog::Request& request) {
+        asked.push_back(request);
         return QString();
     });
     ErrorBoxAnswerer answers;
-    QTest::mouseClick(dialog->findChild<HVPushButton*>("middlebutton"), Qt::LeftButton);
+    {
+        ContextTranslator translator;
+        QTest::mouseClick(dialog->findChild<HVPushButton*>("middlebutton"), Qt::LeftButton);
+    }
     HVFileDialog::setAnswerer(former);
-    EXPECT_TRUE(asked);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().filter, "Games (*.vxg)");
+    EXPECT_EQ(asked.front().caption, "VXCreatePracticeGameDialog|Choose a game to play");
     EXPECT_TRUE(answers.mTexts.empty());
     EXPECT_EQ(running(), nullptr);
     EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";

@@ -205,7 +205,8 @@ TEST_F(DeckBuilderScreenTest, EachValidationTabShowsItsOwnFormats)
 }
 
 // The limited deck builder draws from the tournament's pool and has no Open
-// or Save in its bar.
+// or Save in its bar; with no card size stored its cards show at the game's
+// half size, as in the deck builder.
 TEST_F(DeckBuilderScreenTest, TheLimitedBuilderUsesThePoolWithoutFileButtons)
 {
     ClientApplication::instance()->setTournamentInfo(321, 0, -1, 0);
@@ -218,6 +219,10 @@ TEST_F(DeckBuilderScreenTest, TheLimitedBuilderUsesThePoolWithoutFileButtons)
     EXPECT_EQ(limited->findChild<HVPushButton*>("saveButton"), nullptr);
     EXPECT_NE(limitedController->raceDropDown(), nullptr);
     EXPECT_NE(qobject_cast<VXFilterPanel*>(limited->filterPanel()), nullptr);
+    for (HVCanvasContainer* canvas : {limited->collectionCanvas(), limited->deckCanvas()}) {
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_FLOAT_EQ(canvas->getScale(), 0.5f);
+    }
     delete limited;
     ClientApplication::instance()->setTournamentInfo(0, 0, -1, 0);
 }

@@ -7,7 +7,11 @@
 #include "common/networking/lobby_command/lobbycommand_setdraftready.h"
 #include "common/ui/lobbyfixture.h"
 #include "common/widgets/hvcanvascontainer.h"
+#include "common/widgets/hvframebox.h"
 #include "common/widgets/hvpushbutton.h"
+#include "testsupport/picturestore.h"
+
+#include <QDir>
 
 #include <algorithm>
 #include <optional>
@@ -81,6 +85,26 @@ TEST_F(GameDraftScreenTest, ThePoolIsLaidOutWithTheGamesSizesHelpersAndTable)
     ASSERT_NE(passing, nullptr);
     EXPECT_EQ(passing->fontSize(), 12);
     EXPECT_EQ(passing->textColor(), QColor(Qt::white));
+}
+
+// Both trimmed frames, round the table and round the chat, are filled with
+// the plain picture "black" where the platform's fill is the skin's
+// parchment.
+TEST_F(GameDraftScreenTest, BothFramesAreFilledWithBlack)
+{
+    QDir(QString::fromStdString(mCatalog->path())).mkpath("odbs");
+    writePictureStore(mCatalog->path() + "/odbs/plain", {{"black", {{4, 4}, Qt::black}}});
+    ASSERT_TRUE(HVPixmapFactory::instance()->registerImageODB("plain", HVPixmapFactory::kGeneralImage));
+    mScreen = new VXDraftScreen(mWindow.get(), "draftScreen", kDraftLobby);
+    mWindow->replaceScreen(mScreen);
+    flushDeletes();
+    for (const char* name : {"draftFrame", "chatFrame"}) {
+        SCOPED_TRACE(name);
+        const auto* frame = mScreen->findChild<HVFrameBox*>(name);
+        ASSERT_NE(frame, nullptr);
+        ASSERT_FALSE(frame->fillPixmap().isNull());
+        EXPECT_EQ(frame->fillPixmap().toImage().pixelColor(1, 1), QColor(Qt::black));
+    }
 }
 
 TEST_F(GameDraftScreenTest, TheReadyButtonStillSendsThePlatformsCommand)

@@ -24,6 +24,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -53,11 +54,30 @@ private:
     std::map<int, ValueData> mValues;
 };
 
+// A card with one integer property.
+class OneValueCard : public Sortable
+{
+public:
+    OneValueCard(int key, int value) : mKey(key), mValue(value) {}
+    bool getSortValue(int32_t key, ValueData& value) const override
+    {
+        if (key != mKey)
+            return false;
+        value.setInteger(mValue);
+        return true;
+    }
+
+private:
+    int mKey;
+    int mValue;
+};
+
 const TechCard kTechCards[] = {
     {"Drone", {0, 0, 0, 0, 0}, 1},  {"Lancer", {3, 0, 0, 0, 0}, 2}, {"Seer", {0, 2, 0, 0, 1}, 1},
     {"Warden", {1, 1, 0, 0, 0}, 2}, {"Spore", {0, 0, 4, 9, 0}, 3},
 };
 const QStringList kAllTechCards = {"Drone", "Lancer", "Seer", "Warden", "Spore"};
+constexpr int kTechKeys[] = {20618, 20612, 20613, 20614, 20615};
 
 struct TechFilterRun {
     size_t filter = 0;
@@ -221,6 +241,51 @@ TEST_F(VXFilterPanelTest, EachControlFiltersByItself)
         if (row.shownCard != 0) {
             EXPECT_EQ(shown[0][0].toInt(), row.shownCard);
         }
+    }
+}
+
+// Each drop-down offers its items and filters its own card property by the
+// item chosen: a card of that value passes, one of another value does not.
+TEST_F(VXFilterPanelTest, EachDropDownFiltersItsPropertyByTheChosenItem)
+{
+    const struct {
+        const char* name;
+        int value;
+        const char* text;
+        int key;
+        int otherValue;
+    } rows[] = {
+        {"setFilter", 4, "The Corve Incident", 73, 3},
+        {"rarityFilter", 20013, "S", 76, 20011},
+        {"raceFilter", 20032, "Zero Tech", 102, 20027},
+        {"cardTypeFilter", 20016, "Zap", 28, 20015},
+        {"classFilter", 20036, "Monster", 105, 20035},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<VXFilterPanel> panel = makePanel(false);
+        HVDropDownButton* drop = panel->findChild<HVDropDownButton*>(row.name);
+        ASSERT_NE(drop, nullptr);
+        const auto item = std::find_if(drop->items().begin(), drop->items().end(),
+                                       [&row](const HVInternalMenuItem& each) { return each.mValue == row.value; });
+        ASSERT_NE(item, drop->items().end());
+        EXPECT_TRUE(item->mText.endsWith(row.text)) << item->mText.toStdString();
+        std::vector<std::tuple<int, bool, bool>> criteria;
+        QObject::connect(panel.get(), &HVFilterPanel::filterPerformed,
+                         [&](FilterCriteriaList&, FilterCriteriaList& filter, SortCriteriaList&, FilterCriteriaList&) {
+                             criteria.clear();
+                             for (const FilterCriteria* each : filter) {
+                                 const int key = each->getPropertyKey();
+                                 if (std::find(std::begin(kTechKeys), std::end(kTechKeys), key) != std::end(kTechKeys))
+                                     continue;
+                                 const OneValueCard chosen(row.key, row.value);
+                                 const OneValueCard other(row.key, row.otherValue);
+                                 criteria.emplace_back(key, each->matches(&chosen), each->matches(&other));
+                             }
+                         });
+        chooseFromPopup(drop, row.value);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(criteria, (std::vector<std::tuple<int, bool, bool>>{{row.key, true, false}}));
     }
 }
 

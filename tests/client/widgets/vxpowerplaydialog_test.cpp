@@ -71,8 +71,8 @@ TEST_F(PowerPlayDialogTest, ATakenOptionKeepsItsCell)
     EXPECT_EQ(bare->pictureLabel(1), nullptr);
     EXPECT_EQ(bare->captionLabel(1), nullptr);
     const QRect cell = grid(*bare)->cellRect(0, 1);
-    EXPECT_GE(cell.height(), VXPowerPlayDialog::kTakenCellHeight);
-    EXPECT_GE(cell.width(), VXPowerPlayDialog::kTakenCellWidth);
+    EXPECT_GE(cell.height(), 140);
+    EXPECT_GE(cell.width(), 100);
 
     std::map<std::string, QColor> pictures;
     for (const char* name : {"100000106", "assassin", "sweeping_changes", "tip_the_balance", "council_intervention",

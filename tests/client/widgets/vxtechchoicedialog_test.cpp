@@ -74,7 +74,7 @@ TEST_F(TechChoiceDialogTest, EachTechKeepsItsColumn)
             const bool shown = std::count(each.shownColumns.begin(), each.shownColumns.end(), column) > 0;
             HVLabel* picture = dialog->pictureLabel(tech);
             EXPECT_EQ(picture != nullptr, shown) << "column " << column;
-            EXPECT_GE(grid->cellRect(0, column).width(), VXTechChoiceDialog::kPictureSide) << "column " << column;
+            EXPECT_GE(grid->cellRect(0, column).width(), 48) << "column " << column;
             if (!picture)
                 continue;
             const QWidget* cell = picture->parentWidget();
@@ -98,6 +98,7 @@ TEST_F(TechChoiceDialogTest, TheSentenceAndTheFirstValueFollowTheKindOfChoice)
 {
     VXPlaymatNode* system = mSource->createStarSystem(3100, 20003);
     system->setProperty(766, stringValue("Tellenia"));
+    mSource->createStarSystem(3300, 20003)->setProperty(766, stringValue("<Vessa> Prime"));
     const struct
     {
         const char* what;
@@ -113,6 +114,9 @@ TEST_F(TechChoiceDialogTest, TheSentenceAndTheFirstValueFollowTheKindOfChoice)
          "Next breakthrough on turn #7.", false},
         {"artifacts", false, 3100,
          "Tellenia has artifacts.<br>What tech will you create with the artifacts found here?", "(none)", false},
+        {"a name with brackets, shown as it stands", false, 3300,
+         "&lt;Vessa&gt; Prime has artifacts.<br>What tech will you create with the artifacts found here?", "(none)",
+         false},
         {"unknown system", false, 3200,
          " has artifacts.<br>What tech will you create with the artifacts found here?", "(none)", true},
     };

@@ -82,10 +82,16 @@ TEST_F(GameTestDrawTest, TheCardSizeSettingPicksTheGameSizes)
         int setting;
         float scale;
         QSize size;
-    } cases[] = {{1, 0.5f, {390, 220}}, {2, 0.75f, {600, 255}}, {3, 1.0f, {730, 305}}, {9, 0.33f, {550, 245}}};
+    } cases[] = {{0, 1.0f, {730, 305}},
+                 {1, 0.5f, {390, 220}},
+                 {2, 0.75f, {600, 255}},
+                 {3, 1.0f, {730, 305}},
+                 {9, 0.33f, {550, 245}}};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.setting);
-        HVSettings::instance()->writeAccountEntry(HVTestDraw::kCardSizeKey, each.setting);
+        // 0: nothing stored yet, which reads as the game's default 3.
+        if (each.setting != 0)
+            HVSettings::instance()->writeAccountEntry(HVTestDraw::kCardSizeKey, each.setting);
         open(0);
         closeErrors();
         EXPECT_EQ(mDialog->size(), each.size);

@@ -72,6 +72,14 @@ protected:
         });
         return lanes;
     }
+    // The test's saved fields over a match just started; empty when either
+    // fails.
+    std::vector<uint8_t> savedFileOfNewMatch()
+    {
+        std::unique_ptr<VXMainController> match = startMatch(true, [](VXMainController&) {});
+        EXPECT_NE(match, nullptr);
+        return match ? savedFields().save(*match) : std::vector<uint8_t>();
+    }
     static std::string humanName()
     {
         const Account* account = AccountRegistry::instance()->find(VXMainController::kHumanAccountID);
@@ -128,16 +136,44 @@ TEST_F(SavedPracticeGameTest, ASavedMatchLoadsAndPlaysOnAsTheUninterruptedOne)
     EXPECT_EQ(LoopbackMatch::firstOtherByte(ends[0], ends[1]), LoopbackMatch::kSameBytes);
 }
 
+// A whole file gives both local accounts the names and avatars it holds,
+// and the game its campaign progress and its computer's seat and mode.
+TEST_F(SavedPracticeGameTest, AWholeFileSetsBothAccountsAndTheComputer)
+{
+    const std::vector<uint8_t> bytes = savedFileOfNewMatch();
+    ASSERT_FALSE(bytes.empty());
+    std::string failure;
+    std::unique_ptr<VXMainController> loaded(
+        SavedPracticeGame::load(bytes.data(), static_cast<int32_t>(bytes.size()), failure));
+    ASSERT_NE(loaded, nullptr) << failure;
+    const struct {
+        int32_t account;
+        const char* name;
+        int32_t avatar;
+    } accounts[] = {{VXMainController::kHumanAccountID, "Ana", 12}, {VXMainController::kComputerAccountID, "Gorx", 14}};
+    for (const auto& each : accounts) {
+        SCOPED_TRACE(each.name);
+        const Account* account = AccountRegistry::instance()->find(each.account);
+        ASSERT_NE(account, nullptr);
+        EXPECT_EQ(account->getName(), each.name);
+        ValueData avatar;
+        ASSERT_TRUE(account->getSortValue(VXMainController::kAvatarKey, avatar));
+        EXPECT_EQ(avatar.getValueAsInteger(), each.avatar);
+    }
+    EXPECT_EQ(loaded->getCampaignProgressKey(), VXMainController::kRebelProgressKey);
+    EXPECT_EQ(loaded->getCampaignProgressValue(), 3);
+    EXPECT_EQ(loaded->getAIController()->getPlayerID(), VXMainController::kComputerPlayerID);
+    EXPECT_EQ(loaded->getAIController()->getAIMode(), 1);
+    Game::setCurrentGame(nullptr);
+}
+
 // Each of the nine fields cut short fails with its warning; another root
 // class, a damaged match and a computer seat that is no other player fail
 // as the game. None changes the accounts or leaves a game.
 TEST_F(SavedPracticeGameTest, AFileThatFailsChangesNothing)
 {
-    std::unique_ptr<VXMainController> match = startMatch(true, [](VXMainController&) {});
-    ASSERT_NE(match, nullptr);
-    const std::vector<uint8_t> whole = savedFields().save(*match);
+    const std::vector<uint8_t> whole = savedFileOfNewMatch();
     ASSERT_FALSE(whole.empty());
-    match.reset();
     const char* const names[] = {"time",       "accountKey",   "scenarioNum", "aiType",  "aiPID",
                                  "playerName", "playerAvatar", "aiName",      "aiAvatar"};
     const std::vector<size_t> ends = fieldEnds(savedFields());
