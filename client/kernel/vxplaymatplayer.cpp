@@ -6,6 +6,7 @@
 #include "client/widgets/vxplayerinfopanel.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvtextengine.h"
+#include "common/kernel/textcleaning.h"
 #include "common/widgets/hvbuttonsprite.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
@@ -568,8 +569,9 @@ QRect VXPlaymatPlayer::getLeftLabelRect(int layoutIndex) const
 
 QString VXPlaymatPlayer::getInfoText(int layoutIndex) const
 {
-    // The name is the player's own text and goes into rich text.
-    const QString name = mPlayerName.toHtmlEscaped();
+    // The name is the player's own text and goes into the text engine's markup.
+    // Only its brackets are escaped: the engine shows other entities as letters.
+    const QString name = escapeEngineMarkup(mPlayerName);
     const bool you = isViewer();
     switch (layoutIndex) {
     case kEdgeIndex: {
