@@ -8,6 +8,7 @@
 #include "common/all/hverror.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvtextengine.h"
+#include "common/kernel/textcleaning.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvassprite.h"
 #include "common/widgets/hvcanvasview.h"
@@ -357,8 +358,9 @@ QString VXPlaymatNode::getInfoText(int layoutIndex) const
         return text;
     text += QStringLiteral("\n%1\n").arg(getSystemTypeName());
     VXPlaymatPlayer* controller = mDataSource ? mDataSource->getPlayerByPlayerID(getDisplayPlayerID()) : nullptr;
-    // The controller's name is the player's own text.
-    text += tr("Controller: ") + (controller ? controller->getDisplayName().toHtmlEscaped() : tr("Uncontrolled"))
+    // The controller's name is the player's own text. Only its brackets are
+    // escaped: the text engine shows other entities as letters.
+    text += tr("Controller: ") + (controller ? escapeEngineMarkup(controller->getDisplayName()) : tr("Uncontrolled"))
             + QStringLiteral("<br>");
     if (mBlockaded)
         text += tr("Blockaded\n");

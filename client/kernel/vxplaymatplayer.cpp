@@ -6,6 +6,7 @@
 #include "client/widgets/vxplayerinfopanel.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvtextengine.h"
+#include "common/kernel/textcleaning.h"
 #include "common/widgets/hvbuttonsprite.h"
 #include "common/widgets/hvcanvascontainer.h"
 #include "common/widgets/hvcanvasview.h"
@@ -568,10 +569,11 @@ QRect VXPlaymatPlayer::getLeftLabelRect(int layoutIndex) const
 
 QString VXPlaymatPlayer::getInfoText(int layoutIndex) const
 {
-    // The name is the player's own text and goes into rich text. It fills
-    // its marker together with the numbers: filled first, a "%1" in it
-    // would take the number.
-    const QString name = mPlayerName.toHtmlEscaped();
+    // The name is the player's own text and goes into the text engine's
+    // markup: only its brackets are escaped, the engine shows other entities
+    // as letters. It fills its marker together with the numbers: filled
+    // first, a "%1" in it would take the number.
+    const QString name = escapeEngineMarkup(mPlayerName);
     const bool you = isViewer();
     switch (layoutIndex) {
     case kEdgeIndex: {

@@ -4,6 +4,7 @@
 #include "client/kernel/vxplaymatentity.h"
 #include "client/ui/vxgamescreen.h"
 #include "common/kernel/hvpaintutils.h"
+#include "common/kernel/textcleaning.h"
 
 #include <QPainter>
 
@@ -318,7 +319,8 @@ QString VXEntitySprite::toolTipText() const
     if (!text(24043).isEmpty())
         tip += QStringLiteral("\n<hr>Target: ") + text(24043);
     // Players choose their names: the tip shows them, never their markup.
+    // Only the brackets are escaped: the text engine shows other entities as letters.
     if (!text(158).isEmpty())
-        tip += QStringLiteral("\n<hr>Player: ") + text(158).toHtmlEscaped();
+        tip += QStringLiteral("\n<hr>Player: ") + escapeEngineMarkup(text(158));
     return tip;
 }

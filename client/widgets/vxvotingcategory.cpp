@@ -6,6 +6,7 @@
 #include "client/widgets/vxvotinginterface.h"
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvtextengine.h"
+#include "common/kernel/textcleaning.h"
 #include "common/widgets/hvlabel.h"
 #include "common/widgets/hvtooltip.h"
 #include "common/widgets/hvwidgetutils.h"
@@ -201,8 +202,9 @@ QString VXVotingCategory::explainStake(const QString& stake) const
     const VXPlaymatPlayer* player = mDataSource ? mDataSource->getPlayerByPlayerID(mPlayerID) : nullptr;
     if (!player)
         return QString();
-    // The tip shows markup; a player's name is shown as it stands.
-    return sentence.arg(player->getDisplayName().toHtmlEscaped(), stake);
+    // The tip shows markup; a player's name is shown as it stands. Only its
+    // brackets are escaped: the text engine shows other entities as letters.
+    return sentence.arg(escapeEngineMarkup(player->getDisplayName()), stake);
 }
 
 void VXVotingCategory::setAtStakeText(const QString& stake)

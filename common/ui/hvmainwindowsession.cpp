@@ -68,9 +68,12 @@ QString boxName(int accountId)
     return escapeEngineMarkup(displayName(accountId));
 }
 
+// The profile's texts come from other accounts: escaped, so that the label
+// does not read them as markup. Only their brackets are: the text engine
+// shows other entities as letters.
 QString profileLine(const QString& label, const QString& value)
 {
-    return QString("<b>%1:</b> %2\n").arg(label, value);
+    return QString("<b>%1:</b> %2\n").arg(label, escapeEngineMarkup(value));
 }
 
 // The profile's text under the key, when it holds one.
@@ -169,16 +172,14 @@ void HVMainWindow::showUserInfo(const DisplayAction& action)
     avatar->setAvatar(accountId, 1.0, false, 0);
     layout->addWidget(avatar, 0, Qt::AlignHCenter);
 
-    // The profile's texts come from other accounts: escaped, so that the
-    // label does not read them as markup.
-    QString info = profileLine(infoTr("User"), userInfoName(*account, profile).toHtmlEscaped()) + "\n";
+    QString info = profileLine(infoTr("User"), userInfoName(*account, profile)) + "\n";
     QString text;
     if (profileText(profile, kRealNameKey, text))
-        info += profileLine(infoTr("Real Name"), text.toHtmlEscaped());
+        info += profileLine(infoTr("Real Name"), text);
     if (profileText(profile, kEmailKey, text))
-        info += profileLine(infoTr("Email"), text.toHtmlEscaped());
+        info += profileLine(infoTr("Email"), text);
     if (account->getGuildID() != 0)
-        info += profileLine(infoTr("Guild"), QString::fromStdString(account->getGuildName()).toHtmlEscaped());
+        info += profileLine(infoTr("Guild"), QString::fromStdString(account->getGuildName()));
     auto* infoLabel = new HVLabel(content, "infoLabel");
     infoLabel->setText(info + "\n");
     layout->addWidget(infoLabel);
@@ -255,10 +256,11 @@ void HVMainWindow::showStandings(const DisplayAction& action)
     // Read for their types only.
     argList(action, 5);
     argList(action, 6);
-    // The name the server fills in is escaped, so that the heading's rich
-    // text shows it as written instead of reading it as markup.
+    // The name the server fills in is escaped, so that the heading shows
+    // it as written instead of reading it as markup; only its brackets, as
+    // the text engine shows other entities as letters.
     if (action.hasArg(7) && notice.contains('%'))
-        notice = notice.arg(argText(action, 7).toHtmlEscaped());
+        notice = notice.arg(escapeEngineMarkup(argText(action, 7)));
     requestAttention(2);
 
     HVGenericDialog* dialog = new HVGenericDialog(this, nullptr, Qt::Window | Qt::FramelessWindowHint);

@@ -6,6 +6,7 @@
 #include "common/kernel/hvpaintutils.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvsettings.h"
+#include "common/kernel/textcleaning.h"
 #include "common/lobby/lobby.h"
 #include "common/lobby/match.h"
 #include "common/networking/lobbyservice.h"
@@ -303,10 +304,11 @@ void HVMatchDialog::updateSeats(const Match& match)
         } else if (taken == mSeatAccounts.end()) {
             text += QString("<nobr>%1.</nobr><br>\n").arg(seat);
         } else {
-            // The label reads rich text: a name that holds markup is
-            // escaped so that it shows as the player spelt it.
+            // The label reads the text engine's markup: a name that holds
+            // markup is escaped so that it shows as the player spelt it. Only
+            // its brackets are: the engine shows other entities as letters.
             const QString name = QString::fromStdString(AccountRegistry::instance()->getDisplayName(taken->second));
-            text += QString("<nobr>%1. %2</nobr><br>\n").arg(seat).arg(name.toHtmlEscaped());
+            text += QString("<nobr>%1. %2</nobr><br>\n").arg(seat).arg(escapeEngineMarkup(name));
         }
     }
     mSeatsLabel->setText(text);

@@ -17,6 +17,7 @@
 #include "common/kernel/hvsoundservice.h"
 #include "common/kernel/hvstyle.h"
 #include "common/kernel/hvtextflags.h"
+#include "common/kernel/textcleaning.h"
 #include "common/networking/lobby_command/lobbycommand_addignorebyname.h"
 #include "common/networking/lobby_command/lobbycommand_removebuddies.h"
 #include "common/networking/lobby_command/lobbycommand_removeignore.h"
@@ -378,13 +379,14 @@ QWidget* HVPreferencesDialog::createAccountInfoBox(QWidget* page)
     HVRoundedFrameBox* box = makeSectionBox(page, "accountInfoBox", 300, tr("Account Info"), kTextAlignLeft);
     QVBoxLayout* layout = makeBoxLayout(box, 0);
     // The account's name and address are the service's text, written by the
-    // user: escaped, the rich-text label shows them as written.
+    // user: escaped, the label shows them as written. Only their brackets
+    // are: the text engine shows other entities as letters.
     auto shownProperty = [&](int key) {
         if (!account)
             return tr("<i>Not logged in.</i>");
         ValueData value;
         account->getSortValue(key, value);
-        return value.isStringValue() ? QString::fromStdString(value.getValueAsString()).toHtmlEscaped() : QString();
+        return value.isStringValue() ? escapeEngineMarkup(QString::fromStdString(value.getValueAsString())) : QString();
     };
     layout->addWidget(
         makeLabel(box, "realNameLabel", tr("<b>Real Name</b><br>\n ") + shownProperty(kRealNameKey)));

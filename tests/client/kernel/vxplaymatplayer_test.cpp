@@ -260,17 +260,33 @@ TEST_F(PlayerPanelTest, TheClockShowsTheTimeLeftRedAtTheEndAndYieldsToTheGamesTe
 
 TEST_F(PlayerPanelTest, APlayersOwnNameIsTextOnThePanelInToolTipsAndInASystemsToolTip)
 {
-    const QString name = "<b>Eve</b> & co";
+    const QString name = "<b>Eve</b> & \"co\"";
     post(102, mGame->getPlayer(2)->getHolderCard()->getElementID(), 2, name.toStdString(), "human");
     VXPlaymatPlayer* eve = mSource->getPlayerByPlayerID(2);
     EXPECT_EQ(eve->getDisplayName(), name);
-    // The text engine shows the brackets as they stand.
-    EXPECT_EQ(eve->getNameText()->text(), "&lt;b&gt;Eve&lt;/b&gt; & co");
+    // The text engine shows the brackets as they stand, and reads no other
+    // entity: the "&" and the quotes stay as typed.
+    const QString shown = "&lt;b&gt;Eve&lt;/b&gt; & \"co\"";
+    EXPECT_EQ(eve->getNameText()->text(), shown);
     post(103, 2, VXPlaymatPlayer::kDestinyKey, 7);
-    EXPECT_EQ(eve->getInfoText(VXPlaymatPlayer::kDestinyIndex), "&lt;b&gt;Eve&lt;/b&gt; &amp; co leads by 7 destiny.");
+    post(103, 2, VXPlaymatPlayer::kPowerKey, 3);
+    post(20001, IntIntMap{{1, 4}, {2, 2}});
     VXPlaymatNode* node = system(5, 0, 0);
     post(20023, 5, 2);
-    EXPECT_NE(node->getInfoText(0).indexOf("Controller: &lt;b&gt;Eve&lt;/b&gt; &amp; co<br>"), -1);
+    const struct
+    {
+        const char* tip;
+        QString text;
+        QString line;
+    } tips[] = {
+        {"edge", eve->getInfoText(VXPlaymatPlayer::kEdgeIndex),
+         shown + " has 2 tiebreakers, used to break the power play vote."},
+        {"power", eve->getInfoText(VXPlaymatPlayer::kPowerIndex), shown + " has won 3 power plays."},
+        {"destiny", eve->getInfoText(VXPlaymatPlayer::kDestinyIndex), shown + " leads by 7 destiny."},
+        {"system", node->getInfoText(0), "\nController: " + shown + "<br>"},
+    };
+    for (const auto& each : tips)
+        EXPECT_TRUE(each.text.contains(each.line)) << each.tip << ": " << each.text.toStdString();
     // A marker in the name stays text beside the numbers.
     post(102, mGame->getPlayer(2)->getHolderCard()->getElementID(), 2, "Eve %1", "human");
     post(103, 2, VXPlaymatPlayer::kPowerKey, 3);

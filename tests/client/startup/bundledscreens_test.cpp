@@ -52,6 +52,7 @@
 #include "common/kernel/hvsettings.h"
 #include "common/kernel/hvstyle.h"
 #include "common/kernel/hvtextengine.h"
+#include "common/kernel/textcleaning.h"
 #include "common/node/expressiontreenode.h"
 #include "common/node/nodekey.h"
 #include "common/property/action.h"
@@ -2536,8 +2537,9 @@ TEST_F(BundledScreensTest, ThePlayerPanelsTipsComeOverTheMarksAPersonPointsAt)
         {"own power", me->getPowerIcon(), "You have won 0 power plays."},
         {"own destiny's number", me->getDestinyText(), "Nobody has more destiny than you."},
         {"other's destiny", other->getDestinyIcon(),
-         "Nobody has more destiny than " + other->getDisplayName().toHtmlEscaped() + "."},
-        {"other's power", other->getPowerIcon(), other->getDisplayName().toHtmlEscaped() + " has won 0 power plays."},
+         "Nobody has more destiny than " + escapeEngineMarkup(other->getDisplayName()) + "."},
+        {"other's power", other->getPowerIcon(),
+         escapeEngineMarkup(other->getDisplayName()) + " has won 0 power plays."},
     };
     HVCanvasView* view = board->getGameCanvas()->getCanvasView();
     QWidget* viewport = view->viewport();

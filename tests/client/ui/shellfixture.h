@@ -2,12 +2,14 @@
 
 #include "client/kernel/vxstyle.h"
 #include "client/ui/vxmainwindow.h"
+#include "common/all/datadirectory.h"
 #include "common/client/clientapplication.h"
 #include "common/client/displayaction.h"
 #include "common/kernel/hvdisplayactionevent.h"
 #include "common/kernel/hveventsink.h"
 #include "common/kernel/hvpixmapfactory.h"
 #include "common/kernel/hvsoundservice.h"
+#include "common/kernel/hvtextengine.h"
 #include "common/networking/networkcommand.h"
 #include "common/networking/networkservice.h"
 #include "common/synchronization/synchronizationservice.h"
@@ -116,6 +118,15 @@ protected:
         QCoreApplication::sendEvent(sEventSink, &event);
     }
     static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // The text engine on the bundled font store; the test's data directory
+    // stays where it was.
+    static void startBundledFonts()
+    {
+        const std::string data = getDataDirectory().value_or("");
+        setDataDirectory(VEXHALL_BUNDLED_STORES);
+        HVTextEngine::instance()->initialize();
+        setDataDirectory(data);
+    }
 
     std::vector<std::string> sentClassNames() const
     {

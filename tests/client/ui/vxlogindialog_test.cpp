@@ -2,7 +2,6 @@
 
 #include "client/ui/vxlogindialog.h"
 #include "common/kernel/hveventloop.h"
-#include "common/all/datadirectory.h"
 #include "common/kernel/hvsettings.h"
 #include "common/kernel/hvtextengine.h"
 #include "common/account/accountregistry.h"
@@ -90,10 +89,7 @@ protected:
 // is too narrow for a single line.
 TEST_F(VXLoginDialogTest, TheHeaderIsCentredAndWrapsItsWords)
 {
-    const std::string data = getDataDirectory().value_or("");
-    setDataDirectory(VEXHALL_BUNDLED_STORES);
-    HVTextEngine::instance()->initialize();
-    setDataDirectory(data);
+    startBundledFonts();
     ASSERT_TRUE(HVTextEngine::instance()->hasFontStore());
     VXLoginDialog* dialog = openDialog();
     auto* header = dialog->findChild<HVLabel*>("headerLabel");

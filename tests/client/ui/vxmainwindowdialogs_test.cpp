@@ -10,6 +10,9 @@
 #include "client/widgets/vxdeliverywindow.h"
 #include "client/widgets/vxnavtabbar.h"
 #include "common/kernel/hvsettings.h"
+#include "common/kernel/hvtextchunk.h"
+#include "common/kernel/hvtextchunklist.h"
+#include "common/kernel/hvtextengine.h"
 #include "common/lobby/lobby.h"
 #include "common/networking/lobbyservice.h"
 #include "common/account/account.h"
@@ -57,6 +60,20 @@ TEST(VXMainWindowTitleTest, RankFollowsTheRatingAndTitleTheDiplomaticScore)
             << test.rating << " " << test.score;
 }
 
+// The characters the text engine writes of the markup: the texts between
+// its tags, with its two entities read.
+QString engineWrittenText(const QString& markup)
+{
+    HVTextChunkList list;
+    list.setText(markup);
+    list.setFontId(1);
+    list.parse(QRect(0, 0, 4000, 4000), 0);
+    QString written;
+    for (const auto& chunk : list.chunks())
+        written += chunk->text();
+    return written;
+}
+
 class VXUserInfoTest : public ShellTest
 {
 protected:
@@ -91,6 +108,30 @@ TEST_F(VXUserInfoTest, TheProfileHeadsWithTheDecoratedEscapedName)
         rows.append(ratings->topLevelItem(row)->text(0) + " " + ratings->topLevelItem(row)->text(1));
     EXPECT_EQ(rows, QStringList({"Overall 1650", "Constructed 0", "Sealed 0", "Multiplayer 0"}));
     EXPECT_EQ(mWindow->findChild<HVTextEdit*>("personalMessage"), nullptr);
+}
+
+// Under the game's style the profile is written by the text engine, which
+// shows a name's and a real name's "&", quotes and brackets as typed.
+TEST_F(VXUserInfoTest, TheTextEngineWritesTheProfileAsTyped)
+{
+    startBundledFonts();
+    ASSERT_TRUE(HVTextEngine::instance()->hasFontStore());
+    const std::string typed = "Kim & \"Co\" <b>";
+    AccountRegistry::instance()->findOrCreate(24)->setName(typed);
+    PropertySet profile;
+    profile.setProperty(4035, stringValue(typed));
+    showProfile(24, profile);
+
+    auto* info = mWindow->findChild<HVLabel*>("infoLabel");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->useTextEngine());
+    EXPECT_EQ(engineWrittenText(info->text()),
+              "User: Ensign Kim & \"Co\" <b>\n\nReal Name: Kim & \"Co\" <b>\n\n");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(info->window()));
+    EXPECT_TRUE(saveScreenshot(info->grab().toImage(), "user_info_typed_name"));
+    info->window()->close();
+    flushDeletes();
+    HVTextEngine::deleteInstance();
 }
 
 // The personal message's view is read-only, 100 pixels high, and shows the

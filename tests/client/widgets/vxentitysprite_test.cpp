@@ -299,13 +299,14 @@ TEST_F(EntitySpriteTest, StationaryAndTargetMarkersStandOnThePortrait)
 TEST_F(EntitySpriteTest, TheTipListsTheValuesThatAreSet)
 {
     PropertyTexts texts;
-    texts.mTexts = {{1, "Lancer"}, {20650, "5"}, {20649, "5"}, {20656, "2"}, {20640, "0"}, {158, "<b>Eve</b>"}};
+    texts.mTexts = {{1, "Lancer"}, {20650, "5"}, {20649, "5"},
+                    {20656, "2"}, {20640, "0"}, {158, "<b>Eve</b> & \"co\""}};
     VXPlaymatEntity* ship = unit(VXCard::kShipType, {});
     VXEntitySprite sprite(mContainer.get(), &texts, ship->getElementID());
     sprite.setGameDataSource(mSource.get());
     sprite.rescale();
     const QString whole = "<font size=\"16\">Lancer</font><hr>\nHull: 5\nJump: 2\n\n<hr>Player: "
-                          "&lt;b&gt;Eve&lt;/b&gt;";
+                          "&lt;b&gt;Eve&lt;/b&gt; & \"co\"";
     EXPECT_EQ(sprite.toolTipText(), whole);
     EXPECT_EQ(sprite.getText(), whole);
     texts.mTexts[20649] = "3";

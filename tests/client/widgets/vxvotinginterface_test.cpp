@@ -293,8 +293,9 @@ TEST_F(VotingInterfaceTest, TheTotalIsDrawnInItsBoxWithTheTieBreaker)
 
 TEST_F(VotingInterfaceTest, TheStakeExplainsWhatWinningEarns)
 {
-    // The second player's name looks like markup; the tip shows it as it stands.
-    post(102, mGame->getPlayer(2)->getHolderCard()->getElementID(), 2, "<b>Bob</b>", "human");
+    // The second player's name looks like markup; the tip shows it as it
+    // stands, its "&" and quotes as typed.
+    post(102, mGame->getPlayer(2)->getHolderCard()->getElementID(), 2, "<b>Bob</b> & \"co\"", "human");
     const struct
     {
         int player;
@@ -307,10 +308,10 @@ TEST_F(VotingInterfaceTest, TheStakeExplainsWhatWinningEarns)
         {1, kVotePeace, "1", "Winning this will earn you 1 peacekeeper."},
         {1, kVotePeace, "2", "Winning this will earn you 2 peacekeepers."},
         {1, kVotePeace, "01", "Winning this will earn you 01 peacekeepers."},
-        {2, kVotePower, "Assassin", "Winning this will earn &lt;b&gt;Bob&lt;/b&gt; the Assassin power play."},
-        {2, kVoteAlien, "3", "Winning this will earn &lt;b&gt;Bob&lt;/b&gt; 3 destiny."},
-        {2, kVotePeace, "1", "Winning this will earn &lt;b&gt;Bob&lt;/b&gt; 1 peacekeeper."},
-        {2, kVotePeace, "5", "Winning this will earn &lt;b&gt;Bob&lt;/b&gt; 5 peacekeepers."},
+        {2, kVotePower, "Assassin", "Winning this will earn &lt;b&gt;Bob&lt;/b&gt; & \"co\" the Assassin power play."},
+        {2, kVoteAlien, "3", "Winning this will earn &lt;b&gt;Bob&lt;/b&gt; & \"co\" 3 destiny."},
+        {2, kVotePeace, "1", "Winning this will earn &lt;b&gt;Bob&lt;/b&gt; & \"co\" 1 peacekeeper."},
+        {2, kVotePeace, "5", "Winning this will earn &lt;b&gt;Bob&lt;/b&gt; & \"co\" 5 peacekeepers."},
     };
     for (const auto& row : rows) {
         emit mSource->votingAtStakeTextSet(row.player, row.kind, row.stake);

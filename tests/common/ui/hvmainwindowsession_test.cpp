@@ -16,6 +16,7 @@
 
 #include <QSignalSpy>
 
+#include <functional>
 #include <optional>
 #include <tuple>
 
@@ -264,6 +265,38 @@ TEST_F(SessionTest, AProfileShowsItsEscapedFieldsAndTheRatingsInTheirOrder)
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->toPlainText(), "<b>hi</b> & bye");
     EXPECT_TRUE(message->isReadOnly());
+}
+
+// The service's texts in the profile and the standings show as typed: their
+// brackets as characters, never as tags, and an "&" or a quote as itself.
+TEST_F(SessionTest, TheProfileAndTheStandingsShowTheServicesTextsAsTyped)
+{
+    const std::string typed = "Kim & \"Co\" <b>";
+    const QString shown = "Kim & \"Co\" &lt;b&gt;";
+    AccountRegistry::instance()->findOrCreate(40)->setName(typed);
+    PropertySet profile;
+    profile.setProperty(4035, stringValue(typed));
+    profile.setProperty(4036, stringValue(typed));
+    const struct
+    {
+        const char* dialog;
+        std::function<void()> open;
+        const char* label;
+        QString lines;
+    } dialogs[] = {
+        {"profile", [&] { send(75, 40, profile); }, "infoLabel",
+         "<b>User:</b> " + shown + "\n\n<b>Real Name:</b> " + shown + "\n<b>Email:</b> " + shown + "\n"},
+        // Notice 6: "%1 has left your guild."
+        {"standings", [&] { send(71, 851, 77, -1, 6, IntegerList{40}, IntegerList{}, IntegerList{}, typed); },
+         "standingsLabel", "\n" + shown + " has left your guild.\n"},
+    };
+    for (const auto& each : dialogs) {
+        SCOPED_TRACE(each.dialog);
+        each.open();
+        auto* label = mWindow->findChild<HVLabel*>(each.label);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->text().contains(each.lines)) << label->text().toStdString();
+    }
 }
 
 TEST_F(SessionTest, AnAdjournOfferIsAnsweredOnceWhicheverWayItEnds)

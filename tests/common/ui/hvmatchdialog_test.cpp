@@ -170,11 +170,13 @@ TEST_F(MatchDialogTest, ASeatChoiceFillsItsLineAndAGoneMatchClosesTheDialog)
     mMatch->emitReceiveSeatSelection(8, 3);
     EXPECT_EQ(dialog->findChild<HVLabel*>("seatsMainLabel")->text(),
               "<nobr>1.</nobr><br>\n<nobr>2.</nobr><br>\n<nobr>3. Ann</nobr><br>\n<nobr>4.</nobr><br>\n");
-    // A name is shown as it is spelt, not read as markup.
-    AccountRegistry::instance()->findOrCreate(7)->setName("<i>Zed");
+    // A name is shown as it is spelt, not read as markup, its "&" and quotes
+    // as typed.
+    AccountRegistry::instance()->findOrCreate(7)->setName("<i>Zed & \"co\"");
     mMatch->emitReceiveSeatSelection(7, 4);
     EXPECT_EQ(dialog->findChild<HVLabel*>("seatsMainLabel")->text(),
-              "<nobr>1.</nobr><br>\n<nobr>2.</nobr><br>\n<nobr>3. Ann</nobr><br>\n<nobr>4. &lt;i&gt;Zed</nobr><br>\n");
+              "<nobr>1.</nobr><br>\n<nobr>2.</nobr><br>\n<nobr>3. Ann</nobr><br>\n"
+              "<nobr>4. &lt;i&gt;Zed & \"co\"</nobr><br>\n");
 
     forgetMatch();
     {

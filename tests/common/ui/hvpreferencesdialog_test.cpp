@@ -472,11 +472,11 @@ TEST_F(PreferencesDialogTest, LoggedOutTheAccountBoxesAreGreyedAndOnlyLocalEntri
 TEST_F(PreferencesDialogTest, TheAccountPageShowsTheNamesEscapedAndCutsTheMessage)
 {
     Account* account = logIn(kOwnId, "me");
-    account->setProperty(HVPreferencesDialog::kRealNameKey, stringValue("Ann <i>&</i> Bo"));
+    account->setProperty(HVPreferencesDialog::kRealNameKey, stringValue("Ann <i>&</i> \"Bo\""));
     account->setProperty(HVPreferencesDialog::kPersonalMessageKey, stringValue(std::string(1030, 'x')));
     HVPreferencesDialog& dialog = open();
     EXPECT_EQ(dialog.findChild<HVLabel*>("realNameLabel")->text(),
-              "<b>Real Name</b><br>\n Ann &lt;i&gt;&amp;&lt;/i&gt; Bo");
+              "<b>Real Name</b><br>\n Ann &lt;i&gt;&&lt;/i&gt; \"Bo\"");
     EXPECT_EQ(dialog.findChild<HVLabel*>("emailAddressLabel")->text(), "<b>Email Address</b><br>\n ")
         << "a missing property shows only the header";
     EXPECT_EQ(dialog.findChild<QTextEdit*>("msgEdit")->toPlainText().size(), 1024);
